@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
+#include "dialogs/TablePropertiesDialog.h"
+
 namespace korvan {
 namespace {
 
@@ -38,5 +40,10 @@ Answer QtPrompter::Ask(const QString& caption, const QString& text) {
 }
 
 void QtPrompter::OpenExternal(const QUrl& url) { QDesktopServices::openUrl(url); }
+
+bool QtPrompter::EditTableSettings(TableSettings& settings, bool countsEditable) {
+  DropWaitCursors();
+  return RunTablePropertiesDialog(owner_, settings, countsEditable);
+}
 
 }  // namespace korvan

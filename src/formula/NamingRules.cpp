@@ -159,6 +159,12 @@ void RenameFigureInFormulas(const stFigure& figure, const QString& newName, Form
 }
 
 QString UniqueFigureName(const FormulaGrid& rows, const NamingScope& scope) {
+  return UniqueFigureNames(rows, scope, 1).value(0);
+}
+
+QStringList UniqueFigureNames(const FormulaGrid& rows, const NamingScope& scope, int count) {
+  QStringList out;
+  if (count <= 0) return out;
   QSet<QString> taken;
   for (const stFigure& f : scope.Figures) taken.insert(f.Name.trimmed());
   for (const QStringList& row : rows) taken.insert(row.value(0).trimmed());
@@ -171,7 +177,8 @@ QString UniqueFigureName(const FormulaGrid& rows, const NamingScope& scope) {
     const QString candidate = scope.State.FigurePrefix + QString::number(n);
     if (taken.contains(candidate) || FigureNameReserved(candidate, reserved, scope.State)) continue;
     if (linked && others.Find(candidate)) continue;
-    return candidate;
+    out.append(candidate);
+    if (out.size() == count) return out;
   }
 }
 

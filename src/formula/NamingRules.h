@@ -5,6 +5,7 @@
 // prompter under the main window's caption (state.Title).
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -64,6 +65,9 @@ void RenameFigureInFormulas(const stFigure& figure, const QString& newName, Form
 // no reserved estimate entry equals in any case, neither alone nor with a measure suffix, and that,
 // when linked, no other scheme uses.
 QString UniqueFigureName(const FormulaGrid& rows, const NamingScope& scope);
+// The names count calls of UniqueFigureName would give if each name were taken by a new figure
+// before the next call, found in one pass over the figures and rows.
+QStringList UniqueFigureNames(const FormulaGrid& rows, const NamingScope& scope, int count);
 
 // Every figure name, then every formula name, checked as RenameFigure and CheckFormulaName check
 // them (a repeated figure name is told with the name quoted); false at the first failure.

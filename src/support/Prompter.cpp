@@ -28,6 +28,8 @@ void ConsolePrompter::OpenExternal(const QUrl& url) {
   Print(url.toString());
 }
 
+bool Prompter::EditTableSettings(TableSettings&, bool) { return false; }
+
 Prompter& CurrentPrompter() { return g_current ? *g_current : Console(); }
 
 Prompter* InstalledPrompter() { return g_current; }

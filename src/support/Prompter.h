@@ -8,6 +8,8 @@
 
 namespace korvan {
 
+struct TableSettings;
+
 enum class Answer { Yes, No, Cancel };
 
 class Prompter {
@@ -20,6 +22,10 @@ class Prompter {
   virtual Answer Ask(const QString& caption, const QString& text) = 0;
   // Opens a document or an address with the desktop's associated program.
   virtual void OpenExternal(const QUrl& url) = 0;
+  // The table dialog preset from settings; true with settings replaced when the user accepts.
+  // countsEditable false shows the counts without letting them change. Without a window to show
+  // it in, the dialog counts as cancelled.
+  virtual bool EditTableSettings(TableSettings& settings, bool countsEditable);
 };
 
 // Writes messages to standard error and answers every question with Cancel, so that a headless

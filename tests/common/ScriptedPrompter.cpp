@@ -17,6 +17,18 @@ Answer ScriptedPrompter::Ask(const QString& caption, const QString& text) {
   return answers_.takeFirst();
 }
 
+bool ScriptedPrompter::EditTableSettings(TableSettings& settings, bool countsEditable) {
+  tableShown.append({settings, countsEditable});
+  if (tableAnswers_.isEmpty()) {
+    ADD_FAILURE() << "unexpected table dialog";
+    return false;
+  }
+  const std::optional<TableSettings> a = tableAnswers_.takeFirst();
+  if (!a) return false;
+  settings = *a;
+  return true;
+}
+
 void ScriptedPrompter::OpenExternal(const QUrl& url) { opened.append(url); }
 
 }  // namespace korvan::test

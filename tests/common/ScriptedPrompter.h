@@ -6,6 +6,9 @@
 #include <QString>
 #include <QUrl>
 
+#include <optional>
+
+#include "figures/TableCommands.h"
 #include "support/Prompter.h"
 
 namespace korvan::test {
@@ -25,11 +28,22 @@ class ScriptedPrompter : public Prompter {
 
   void QueueAnswer(Answer a) { answers_.append(a); }
 
+  // The table dialog: records the preset and answers with the next queued settings (accepted)
+  // or nothing (cancelled); an unexpected dialog fails the test and cancels.
+  bool EditTableSettings(TableSettings& settings, bool countsEditable) override;
+  void QueueTableAnswer(std::optional<TableSettings> a) { tableAnswers_.append(a); }
+  struct TableShown {
+    TableSettings preset;
+    bool countsEditable;
+  };
+  QList<TableShown> tableShown;
+
   QList<Shown> shown;
   QList<QUrl> opened;
 
  private:
   QList<Answer> answers_;
+  QList<std::optional<TableSettings>> tableAnswers_;
 };
 
 }  // namespace korvan::test
