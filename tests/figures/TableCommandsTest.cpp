@@ -1,5 +1,6 @@
 #include <QHash>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -642,6 +643,30 @@ TEST_F(DamagedTable, DuplicatesAndGapsAreHandledAsTheyCome) {
   EXPECT_EQ(figures[13].GuidParent, figures[8].Guid);
   EXPECT_TRUE(figures[8].GuidParent.isEmpty());  // the cycle is broken at the cell at (0, 0)
   EXPECT_EQ(CollectLinkedFigures(figures, 8).size(), 4u);
+}
+
+TEST(TableInSchemeFile, ATableEditedIsSavedAndLoadedIntact) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  stScena scene;
+  scene.Figures = MakeTable(3, 2);
+  ASSERT_TRUE(InsertTableColumn(scene.Figures, CellAt(scene.Figures, 0, 0), TableSide::Before, CountingNames()));
+  scene.Figures[CellAt(scene.Figures, 1, 2)].Text = QStringLiteral("Площадь 12 м²");
+  for (stFigure& f : scene.Figures) f.Selected = false;
+  const EditorState state;
+  const FormulaGrid rows{{QStringLiteral("Формула_1"), QString(), QString()}};
+  const QString path = dir.filePath(QStringLiteral("table.kvn"));
+  // "²" is outside Windows-1251: the save refuses it rather than altering it.
+  EXPECT_FALSE(SaveShemaFile(path, scene, rows, state));
+  scene.Figures[CellAt(scene.Figures, 1, 2)].Text = QStringLiteral("Площадь 12 кв. м");
+  ASSERT_TRUE(SaveShemaFile(path, scene, rows, state));
+
+  stScena loaded;
+  FormulaGrid loadedRows;
+  EditorState loadedState;
+  ASSERT_TRUE(LoadShemaFile(path, loaded, loadedRows, loadedState));
+  EXPECT_EQ(loaded.Figures, scene.Figures);
+  ExpectSoundTable(loaded.Figures, 4, 2);
 }
 
 TEST(TableCommandsScale, AHundredByAHundredTableIsMadeAndEdited) {
