@@ -13,6 +13,14 @@
 namespace korvan {
 namespace {
 
+// Coordinates and numbers of a damaged file may sit at the ends of the int range; arithmetic on
+// them saturates instead of overflowing.
+std::int32_t Sat(std::int64_t v) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+std::int32_t Add(std::int64_t a, std::int64_t b) { return Sat(a + b); }
+std::int32_t Sub(std::int64_t a, std::int64_t b) { return Sat(a - b); }
+
 bool IsBlank(const QString& s) { return s.trimmed().isEmpty(); }
 bool IsCell(const stFigure& f) { return f.Is(FigureKind::Table); }
 bool ValidIndex(const std::vector<stFigure>& figures, int index) {
@@ -124,12 +132,12 @@ QHash<int, int> AnchorCells(const std::vector<stFigure>& figures, const std::vec
   return anchor;
 }
 
-void MoveFigure(stFigure& f, int dx, int dy) {
-  f.X0 += dx;
-  f.X1 += dx;
-  f.Y0 += dy;
-  f.Y1 += dy;
-  for (QPoint& p : f.Points) p += QPoint(dx, dy);
+void MoveFigure(stFigure& f, std::int64_t dx, std::int64_t dy) {
+  f.X0 = Add(f.X0, dx);
+  f.X1 = Add(f.X1, dx);
+  f.Y0 = Add(f.Y0, dy);
+  f.Y1 = Add(f.Y1, dy);
+  for (QPoint& p : f.Points) p = QPoint(Add(p.x(), dx), Add(p.y(), dy));
 }
 
 void RemoveMarked(std::vector<stFigure>& figures, const std::vector<bool>& remove) {
@@ -178,7 +186,7 @@ bool DeleteLine(std::vector<stFigure>& figures, int index, const Axis& axis) {
   const int originLo = originIdx >= 0 ? figures[originIdx].*axis.lo : 0;
   const stFigure& sel = figures[index];
   const int k = sel.*axis.index;
-  const int w = sel.*axis.hi - sel.*axis.lo;
+  const std::int64_t w = std::int64_t{sel.*axis.hi} - sel.*axis.lo;
 
   const QHash<int, int> anchor = AnchorCells(figures, table);
   std::vector<bool> remove(figures.size(), false);
@@ -196,8 +204,8 @@ bool DeleteLine(std::vector<stFigure>& figures, int index, const Axis& axis) {
     stFigure& f = figures[i];
     MoveFigure(f, -w * axis.dx, -w * axis.dy);
     if (IsCell(f)) {
-      f.*axis.index -= 1;
-      f.*axis.delta = f.*axis.lo - originLo;
+      f.*axis.index = Sub(f.*axis.index, 1);
+      f.*axis.delta = Sub(f.*axis.lo, originLo);
     }
   }
   const bool originRemoved = originIdx >= 0 && remove[originIdx];
@@ -212,7 +220,7 @@ bool InsertLine(std::vector<stFigure>& figures, int index, TableSide side, const
   const std::vector<int> table = CollectIndices(figures, index);
   const stFigure& sel = figures[index];
   const int k = sel.*axis.index;
-  const int w = sel.*axis.hi - sel.*axis.lo;
+  const std::int64_t w = std::int64_t{sel.*axis.hi} - sel.*axis.lo;
 
   // One template per line across, the first collected cell of that line in the selected line.
   std::map<int, int> templates;  // line across -> figure
@@ -240,10 +248,10 @@ bool InsertLine(std::vector<stFigure>& figures, int index, TableSide side, const
   }
   for (int i : table) {
     stFigure& f = figures[i];
-    const int step = before ? -w : w;
+    const std::int64_t step = before ? -w : w;
     if (moved.contains(i)) MoveFigure(f, step * axis.dx, step * axis.dy);
     if (!IsCell(f)) continue;
-    if (before ? f.*axis.index >= k : f.*axis.index > k) f.*axis.index += 1;
+    if (before ? f.*axis.index >= k : f.*axis.index > k) f.*axis.index = Add(f.*axis.index, 1);
   }
 
   const QStringList names = newNames ? newNames(static_cast<int>(copies.size())) : QStringList();
@@ -255,15 +263,15 @@ bool InsertLine(std::vector<stFigure>& figures, int index, TableSide side, const
     c.Y0 = t.Y0;
     c.X1 = t.X1;
     c.Y1 = t.Y1;
-    c.*axis.lo = before ? t.*axis.lo - w : t.*axis.hi;
-    c.*axis.hi = c.*axis.lo + w;
-    c.*axis.index = before ? k : k + 1;
+    c.*axis.lo = before ? Sub(t.*axis.lo, w) : t.*axis.hi;
+    c.*axis.hi = Add(c.*axis.lo, w);
+    c.*axis.index = before ? k : Add(k, 1);
     c.*across.index = t.*across.index;
     // Without an origin (a damaged table) the new cell hangs on its template, so it stays part of
     // the table.
     c.GuidParent = originIdx >= 0 ? originGuid : t.Guid;
-    c.DeltaXParent = c.X0 - (originIdx >= 0 ? originX : t.X0);
-    c.DeltaYParent = c.Y0 - (originIdx >= 0 ? originY : t.Y0);
+    c.DeltaXParent = Sub(c.X0, originIdx >= 0 ? originX : t.X0);
+    c.DeltaYParent = Sub(c.Y0, originIdx >= 0 ? originY : t.Y0);
     figures.push_back(std::move(c));
   }
   if (originIdx >= 0) RerootTable(figures, originGuid);
@@ -302,10 +310,10 @@ bool CreateTableCells(std::vector<stFigure>& figures, int index, const TableSett
   origin.TableColumn = 0;
   if (origin.X1 < origin.X0) std::swap(origin.X0, origin.X1);
   if (origin.Y1 < origin.Y0) std::swap(origin.Y0, origin.Y1);
-  const int cw = (origin.X1 - origin.X0) / columns;
-  const int ch = (origin.Y1 - origin.Y0) / rows;
-  origin.X1 = origin.X0 + cw;
-  origin.Y1 = origin.Y0 + ch;
+  const int cw = static_cast<int>((std::int64_t{origin.X1} - origin.X0) / columns);
+  const int ch = static_cast<int>((std::int64_t{origin.Y1} - origin.Y0) / rows);
+  origin.X1 = Add(origin.X0, cw);
+  origin.Y1 = Add(origin.Y0, ch);
   const int ox = origin.X0, oy = origin.Y0;
   const QString originGuid = origin.Guid;
 
@@ -318,12 +326,12 @@ bool CreateTableCells(std::vector<stFigure>& figures, int index, const TableSett
       stFigure cell = NewCell(names.value(n++), settings.CellBorderColor, settings.CellBorderWidth, 0,
                               settings.CellBackgroundColor, 0, settings.CellFont);
       cell.GuidParent = originGuid;
-      cell.X0 = ox + c * cw;
-      cell.Y0 = oy + r * ch;
-      cell.X1 = cell.X0 + cw;
-      cell.Y1 = cell.Y0 + ch;
-      cell.DeltaXParent = cell.X0 - ox;
-      cell.DeltaYParent = cell.Y0 - oy;
+      cell.X0 = Add(ox, std::int64_t{c} * cw);
+      cell.Y0 = Add(oy, std::int64_t{r} * ch);
+      cell.X1 = Add(cell.X0, cw);
+      cell.Y1 = Add(cell.Y0, ch);
+      cell.DeltaXParent = Sub(cell.X0, ox);
+      cell.DeltaYParent = Sub(cell.Y0, oy);
       cell.TableRow = r;
       cell.TableColumn = c;
       figures.push_back(std::move(cell));
@@ -354,16 +362,16 @@ bool RerootTable(std::vector<stFigure>& figures, const QString& oldOriginGuid) {
   for (stFigure& f : figures) {
     if (f.GuidParent != oldOriginGuid) continue;
     Assign(f.GuidParent, nextGuid, changed);
-    Assign(f.DeltaXParent, f.X0 - x, changed);
-    Assign(f.DeltaYParent, f.Y0 - y, changed);
+    Assign(f.DeltaXParent, Sub(f.X0, x), changed);
+    Assign(f.DeltaYParent, Sub(f.Y0, y), changed);
   }
   Assign(figures[next].GuidParent, QString(), changed);
   const int old = FindFigureByGuid(figures, oldOriginGuid);
   if (old >= 0 && old != next) {
     stFigure& o = figures[old];
     Assign(o.GuidParent, nextGuid, changed);
-    Assign(o.DeltaXParent, o.X0 - x, changed);
-    Assign(o.DeltaYParent, o.Y0 - y, changed);
+    Assign(o.DeltaXParent, Sub(o.X0, x), changed);
+    Assign(o.DeltaYParent, Sub(o.Y0, y), changed);
   }
   return changed;
 }
@@ -428,7 +436,7 @@ bool RelayoutTableEdges(std::vector<stFigure>& figures, int index, HitCode mode)
       if (!IsCell(p)) continue;
       if (p.*axis.index == k) {
         Assign(low ? p.*axis.lo : p.*axis.hi, value, changed);
-      } else if (p.*axis.index == (low ? k - 1 : k + 1)) {
+      } else if (std::int64_t{p.*axis.index} == (low ? std::int64_t{k} - 1 : std::int64_t{k} + 1)) {
         Assign(low ? p.*axis.hi : p.*axis.lo, value, changed);
       }
     }
@@ -455,8 +463,8 @@ bool RelayoutTableEdges(std::vector<stFigure>& figures, int index, HitCode mode)
     for (int i : table) {
       stFigure& p = figures[i];
       if (!IsCell(p) || p.GuidParent != guid) continue;
-      Assign(p.DeltaXParent, p.X0 - ox, changed);
-      Assign(p.DeltaYParent, p.Y0 - oy, changed);
+      Assign(p.DeltaXParent, Sub(p.X0, ox), changed);
+      Assign(p.DeltaYParent, Sub(p.Y0, oy), changed);
     }
   }
   return changed;

@@ -571,7 +571,7 @@ class DamagedTable : public ::testing::Test {
     EditorState state;
     FormulaGrid rows;
     ASSERT_TRUE(LoadShemaFile(QStringLiteral(KORVAN_FIXTURES_DIR "/damaged_table.kvn"), scene_, rows, state));
-    ASSERT_EQ(scene_.Figures.size(), 13u);
+    ASSERT_EQ(scene_.Figures.size(), 14u);
   }
   stScena scene_;
 };
@@ -610,39 +610,44 @@ TEST_F(DamagedTable, EveryCommandOnEveryFigureEndsAndKeepsTheListWhole) {
 TEST_F(DamagedTable, WalksStayWithinTheirGroup) {
   const std::vector<stFigure>& f = scene_.Figures;
   // The cycle C1 <-> C2 with C3 under C2.
-  EXPECT_EQ(CollectLinkedFigures(f, 8).size(), 3u);
+  EXPECT_EQ(CollectLinkedFigures(f, 9).size(), 3u);
   // Bound to itself.
-  EXPECT_EQ(CollectLinkedFigures(f, 11), std::vector<QString>{f[11].Guid});
+  EXPECT_EQ(CollectLinkedFigures(f, 12), std::vector<QString>{f[12].Guid});
   // A parent that does not exist: alone.
   EXPECT_EQ(CollectLinkedFigures(f, 6), std::vector<QString>{f[6].Guid});
+  // A Guid used by two cells: both belong to the table.
+  EXPECT_EQ(CollectLinkedFigures(f, 0).size(), 9u);
   // The far-out cell does not blow up the counts.
   const TableCounts counts = CountTable(f, 0);
   EXPECT_EQ(counts.Rows, 100);
-  EXPECT_EQ(counts.Columns, 2);
+  EXPECT_EQ(counts.Columns, 4);
 }
 
 TEST_F(DamagedTable, DuplicatesAndGapsAreHandledAsTheyCome) {
   // Deleting row 2 removes both cells at (2, 0) and the one at (2, 1).
   std::vector<stFigure> figures = scene_.Figures;
   ASSERT_TRUE(DeleteTableRow(figures, 3));
-  EXPECT_EQ(figures.size(), 10u);
+  EXPECT_EQ(figures.size(), 11u);
   // Inserting a column right of column 0 copies rows 0, 1 and 2 of it (one per row), not the
   // far-out cell at a negative column.
   figures = scene_.Figures;
   ASSERT_TRUE(InsertTableColumn(figures, 0, TableSide::After, CountingNames()));
-  EXPECT_EQ(figures.size(), 16u);
-  for (std::size_t i = 13; i < figures.size(); ++i) {
+  EXPECT_EQ(figures.size(), 17u);
+  for (std::size_t i = 14; i < figures.size(); ++i) {
     EXPECT_EQ(figures[i].TableColumn, 1);
-    EXPECT_EQ(figures[i].TableRow, static_cast<int>(i) - 13);
+    EXPECT_EQ(figures[i].TableRow, static_cast<int>(i) - 14);
   }
+  // The widest cell moved right as far as the numbers go.
+  EXPECT_EQ(figures[8].X1, INT32_MAX);
+  EXPECT_EQ(figures[8].X0, INT32_MIN + 50);
   // A table bound in a cycle: its cell at (0, 0) becomes the free origin.
   figures = scene_.Figures;
-  ASSERT_TRUE(InsertTableRow(figures, 10, TableSide::After, CountingNames()));
-  ASSERT_EQ(figures.size(), 14u);
-  EXPECT_EQ(figures[13].TableRow, 2);
-  EXPECT_EQ(figures[13].GuidParent, figures[8].Guid);
-  EXPECT_TRUE(figures[8].GuidParent.isEmpty());  // the cycle is broken at the cell at (0, 0)
-  EXPECT_EQ(CollectLinkedFigures(figures, 8).size(), 4u);
+  ASSERT_TRUE(InsertTableRow(figures, 11, TableSide::After, CountingNames()));
+  ASSERT_EQ(figures.size(), 15u);
+  EXPECT_EQ(figures[14].TableRow, 2);
+  EXPECT_EQ(figures[14].GuidParent, figures[9].Guid);
+  EXPECT_TRUE(figures[9].GuidParent.isEmpty());  // the cycle is broken at the cell at (0, 0)
+  EXPECT_EQ(CollectLinkedFigures(figures, 9).size(), 4u);
 }
 
 TEST(TableInSchemeFile, ATableEditedIsSavedAndLoadedIntact) {
