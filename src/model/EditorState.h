@@ -10,6 +10,15 @@
 
 namespace korvan {
 
+// Ranges of the settings dialog's spin edits; values read from the settings file are brought into
+// them, so a hand-edited file cannot give a grid step of 0 or rounding to 99 decimals.
+inline constexpr int kGridStepMin = 1;
+inline constexpr int kGridStepMax = 100;
+inline constexpr int kZnakMin = 1;
+inline constexpr int kZnakMax = 10;
+// The width of the input box's edit field when it asks for a scheme name.
+inline constexpr int kShemaNameEditWidth = 130;
+
 struct EditorState {
   // Colours and drawing settings (the settings file overrides some of them).
   ColorRef DefaultPenColor = 0x000000;
@@ -62,6 +71,8 @@ struct EditorState {
   QString Title = QStringLiteral("Korvan");
   QString VersionText = QStringLiteral("Версия 1.0");
   QString VersionDate = QStringLiteral("14-06-2018");
+  // The maker's web page, opened by "В Интернете" and the about box.
+  QString WebAddress = QStringLiteral("https://korvan.example.org/");
 
   // Paths; folders end with "/".
   QString ShemaFolder;
