@@ -1,10 +1,15 @@
 #include "app/QtPrompter.h"
 
+#include <QColorDialog>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 
 #include "dialogs/TablePropertiesDialog.h"
+#include "dialogs/AboutDialog.h"
+#include "dialogs/InputBoxDialog.h"
+#include "dialogs/SettingsDialog.h"
 
 namespace korvan {
 namespace {
@@ -44,6 +49,68 @@ void QtPrompter::OpenExternal(const QUrl& url) { QDesktopServices::openUrl(url);
 bool QtPrompter::EditTableSettings(TableSettings& settings, bool countsEditable) {
   DropWaitCursors();
   return RunTablePropertiesDialog(owner_, settings, countsEditable);
+}
+
+std::optional<QString> QtPrompter::InputBox(const QString& caption, const QString& prompt, const QString& text,
+                                            int editWidth) {
+  DropWaitCursors();
+  TInputBoxDialog1 box(owner_);
+  box.Caption = caption;
+  box.Prompt = prompt;
+  box.InitialText = text;
+  box.EditWidth = editWidth;
+  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  return box.Text();
+}
+
+namespace {
+
+QString RunFileDialog(QWidget* owner, QFileDialog::AcceptMode mode, const QString& caption, const QString& folder,
+                      const QString& defaultSuffix, const QString& filter) {
+  DropWaitCursors();
+  QFileDialog dialog(owner, caption, folder, filter);
+  dialog.setAcceptMode(mode);
+  dialog.setDefaultSuffix(defaultSuffix);
+  // Opening a name that does not exist yet starts an empty scheme under it, so any name is taken;
+  // the save dialog asks before overwriting by itself.
+  dialog.setFileMode(QFileDialog::AnyFile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
+QString QtPrompter::OpenFileName(const QString& caption, const QString& folder, const QString& defaultSuffix,
+                                 const QString& filter) {
+  return RunFileDialog(owner_, QFileDialog::AcceptOpen, caption, folder, defaultSuffix, filter);
+}
+
+QString QtPrompter::SaveFileName(const QString& caption, const QString& folder, const QString& defaultSuffix,
+                                 const QString& filter) {
+  return RunFileDialog(owner_, QFileDialog::AcceptSave, caption, folder, defaultSuffix, filter);
+}
+
+std::optional<std::uint32_t> QtPrompter::ChooseColor(std::uint32_t initial) {
+  DropWaitCursors();
+  const QColor chosen = QColorDialog::getColor(QColor(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF),
+                                               owner_);
+  if (!chosen.isValid()) return std::nullopt;
+  return static_cast<std::uint32_t>(chosen.red()) | (static_cast<std::uint32_t>(chosen.green()) << 8) |
+         (static_cast<std::uint32_t>(chosen.blue()) << 16);
+}
+
+bool QtPrompter::EditSettings(SettingsDialogValues& values) {
+  DropWaitCursors();
+  TSettingsDialog1 dialog(owner_);
+  dialog.SetValues(values);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  values = dialog.Values();
+  return true;
+}
+
+void QtPrompter::ShowAbout(const QString& title, const QString& versionLine, const QString& webAddress) {
+  TAboutDialog1 box(title, versionLine, webAddress, owner_);
+  box.exec();
 }
 
 }  // namespace korvan

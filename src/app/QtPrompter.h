@@ -18,6 +18,16 @@ class QtPrompter : public Prompter {
   void OpenExternal(const QUrl& url) override;
   bool EditTableSettings(TableSettings& settings, bool countsEditable) override;
 
+  std::optional<QString> InputBox(const QString& caption, const QString& prompt, const QString& text,
+                                  int editWidth) override;
+  QString OpenFileName(const QString& caption, const QString& folder, const QString& defaultSuffix,
+                       const QString& filter) override;
+  QString SaveFileName(const QString& caption, const QString& folder, const QString& defaultSuffix,
+                       const QString& filter) override;
+  std::optional<std::uint32_t> ChooseColor(std::uint32_t initial) override;
+  bool EditSettings(SettingsDialogValues& values) override;
+  void ShowAbout(const QString& title, const QString& versionLine, const QString& webAddress) override;
+
  private:
   QPointer<QWidget> owner_;
 };

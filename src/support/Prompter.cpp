@@ -29,6 +29,19 @@ void ConsolePrompter::OpenExternal(const QUrl& url) {
 }
 
 bool Prompter::EditTableSettings(TableSettings&, bool) { return false; }
+std::optional<QString> Prompter::InputBox(const QString&, const QString&, const QString&, int) {
+  return std::nullopt;
+}
+
+QString Prompter::OpenFileName(const QString&, const QString&, const QString&, const QString&) { return {}; }
+
+QString Prompter::SaveFileName(const QString&, const QString&, const QString&, const QString&) { return {}; }
+
+std::optional<std::uint32_t> Prompter::ChooseColor(std::uint32_t) { return std::nullopt; }
+
+bool Prompter::EditSettings(SettingsDialogValues&) { return false; }
+
+void Prompter::ShowAbout(const QString&, const QString&, const QString&) {}
 
 Prompter& CurrentPrompter() { return g_current ? *g_current : Console(); }
 

@@ -6,11 +6,16 @@
 #include <QString>
 #include <QUrl>
 
+#include <cstdint>
+#include <optional>
+
 namespace korvan {
 
 struct TableSettings;
 
 enum class Answer { Yes, No, Cancel };
+
+struct SettingsDialogValues;  // library/SettingsFile.h
 
 class Prompter {
  public:
@@ -26,6 +31,26 @@ class Prompter {
   // countsEditable false shows the counts without letting them change. Without a window to show
   // it in, the dialog counts as cancelled.
   virtual bool EditTableSettings(TableSettings& settings, bool countsEditable);
+
+  // Dialogs that bring back what the user entered. Unless overridden they answer as if cancelled,
+  // which is all a headless caller may assume.
+  // The one-line input box with an edit field editWidth pixels wide; nullopt when cancelled.
+  virtual std::optional<QString> InputBox(const QString& caption, const QString& prompt, const QString& text,
+                                          int editWidth);
+  // The open-file dialog; filter as Qt writes it ("Схема (*.kvn)"), defaultSuffix without the
+  // dot, added to a name typed without one. "" when cancelled.
+  virtual QString OpenFileName(const QString& caption, const QString& folder, const QString& defaultSuffix,
+                               const QString& filter);
+  // The save-file dialog as above; it asks before overwriting a file and takes only an existing
+  // folder. "" when cancelled.
+  virtual QString SaveFileName(const QString& caption, const QString& folder, const QString& defaultSuffix,
+                               const QString& filter);
+  // The colour dialog preset with initial (0x00BBGGRR); nullopt when cancelled.
+  virtual std::optional<std::uint32_t> ChooseColor(std::uint32_t initial);
+  // The settings dialog over values; true when accepted, values then holding the result.
+  virtual bool EditSettings(SettingsDialogValues& values);
+  // The about box.
+  virtual void ShowAbout(const QString& title, const QString& versionLine, const QString& webAddress);
 };
 
 // Writes messages to standard error and answers every question with Cancel, so that a headless

@@ -31,4 +31,57 @@ bool ScriptedPrompter::EditTableSettings(TableSettings& settings, bool countsEdi
 
 void ScriptedPrompter::OpenExternal(const QUrl& url) { opened.append(url); }
 
+std::optional<QString> ScriptedPrompter::InputBox(const QString& caption, const QString& prompt, const QString& text,
+                                                  int editWidth) {
+  shown.append({Shown::Input, caption, prompt, text});
+  inputWidths.append(editWidth);
+  if (inputs_.isEmpty()) {
+    ADD_FAILURE() << "unexpected input box: " << prompt.toStdString();
+    return std::nullopt;
+  }
+  return inputs_.takeFirst();
+}
+
+QString ScriptedPrompter::OpenFileName(const QString& caption, const QString& folder, const QString&,
+                                       const QString& filter) {
+  shown.append({Shown::OpenFile, caption, filter, folder});
+  if (files_.isEmpty()) {
+    ADD_FAILURE() << "unexpected open-file dialog: " << caption.toStdString();
+    return {};
+  }
+  return files_.takeFirst();
+}
+
+QString ScriptedPrompter::SaveFileName(const QString& caption, const QString& folder, const QString&,
+                                       const QString& filter) {
+  shown.append({Shown::SaveFile, caption, filter, folder});
+  if (files_.isEmpty()) {
+    ADD_FAILURE() << "unexpected save-file dialog: " << caption.toStdString();
+    return {};
+  }
+  return files_.takeFirst();
+}
+
+std::optional<std::uint32_t> ScriptedPrompter::ChooseColor(std::uint32_t initial) {
+  shown.append({Shown::Color, QString(), QString::number(initial)});
+  if (colors_.isEmpty()) {
+    ADD_FAILURE() << "unexpected colour dialog";
+    return std::nullopt;
+  }
+  return colors_.takeFirst();
+}
+
+bool ScriptedPrompter::EditSettings(SettingsDialogValues& values) {
+  shown.append({Shown::Settings, QString(), QString()});
+  if (settings_.isEmpty()) {
+    ADD_FAILURE() << "unexpected settings dialog";
+    return false;
+  }
+  return settings_.takeFirst()(values);
+}
+
+void ScriptedPrompter::ShowAbout(const QString& title, const QString& versionLine, const QString& webAddress) {
+  shown.append({Shown::About, title, versionLine, webAddress});
+}
+
 }  // namespace korvan::test

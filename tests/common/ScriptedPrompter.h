@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 #include "figures/TableCommands.h"
@@ -16,9 +17,12 @@ namespace korvan::test {
 class ScriptedPrompter : public Prompter {
  public:
   struct Shown {
-    enum Kind { Warning, Question } kind;
+    // For an input box, text is its prompt and initial the text it started with; for a file
+    // dialog, text is its filter and initial its folder.
+    enum Kind { Warning, Question, Input, OpenFile, SaveFile, Color, Settings, About } kind;
     QString caption;
     QString text;
+    QString initial = {};
   };
 
   void Warn(const QString& caption, const QString& text) override;
@@ -26,7 +30,26 @@ class ScriptedPrompter : public Prompter {
   Answer Ask(const QString& caption, const QString& text) override;
   void OpenExternal(const QUrl& url) override;
 
+  // Each of these takes the next queued reply of its kind; an unexpected dialog fails the test
+  // and is cancelled.
+  std::optional<QString> InputBox(const QString& caption, const QString& prompt, const QString& text,
+                                  int editWidth) override;
+  QString OpenFileName(const QString& caption, const QString& folder, const QString& defaultSuffix,
+                       const QString& filter) override;
+  QString SaveFileName(const QString& caption, const QString& folder, const QString& defaultSuffix,
+                       const QString& filter) override;
+  std::optional<std::uint32_t> ChooseColor(std::uint32_t initial) override;
+  bool EditSettings(SettingsDialogValues& values) override;
+  void ShowAbout(const QString& title, const QString& versionLine, const QString& webAddress) override;
+
   void QueueAnswer(Answer a) { answers_.append(a); }
+  // nullopt: the box is cancelled.
+  void QueueInput(std::optional<QString> text) { inputs_.append(std::move(text)); }
+  // "": the dialog is cancelled.
+  void QueueFileName(const QString& path) { files_.append(path); }
+  void QueueColor(std::optional<std::uint32_t> color) { colors_.append(color); }
+  // The edit changes the values and returns whether the dialog is accepted.
+  void QueueSettings(std::function<bool(SettingsDialogValues&)> edit) { settings_.append(std::move(edit)); }
 
   // The table dialog: records the preset and answers with the next queued settings (accepted)
   // or nothing (cancelled); an unexpected dialog fails the test and cancels.
@@ -40,10 +63,15 @@ class ScriptedPrompter : public Prompter {
 
   QList<Shown> shown;
   QList<QUrl> opened;
+  QList<int> inputWidths;  // edit field widths the input boxes were asked for
 
  private:
   QList<Answer> answers_;
   QList<std::optional<TableSettings>> tableAnswers_;
+  QList<std::optional<QString>> inputs_;
+  QList<QString> files_;
+  QList<std::optional<std::uint32_t>> colors_;
+  QList<std::function<bool(SettingsDialogValues&)>> settings_;
 };
 
 }  // namespace korvan::test
