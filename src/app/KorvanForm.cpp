@@ -29,6 +29,7 @@
 #include "app/QtPrompter.h"
 #include "app/ToolCursors.h"
 #include "formula/ExchangeFile.h"
+#include "library/SchemeLibrary.h"
 #include "model/SchemeFile.h"
 #include "support/Prompter.h"
 #include "support/ZDirFile.h"
@@ -155,31 +156,57 @@ void TKorvanForm1::BuildActions() {
   ExitItem1 = new QAction(QStringLiteral("Выход"), this);
   ExitItem1->setObjectName(QStringLiteral("ExitItem1"));
   connect(ExitItem1, &QAction::triggered, this, &QWidget::close);
+
+  BuildLibraryActions();
 }
 
 void TKorvanForm1::BuildMenus() {
   QMenu* scheme = menuBar()->addMenu(QStringLiteral("Схема"));
   scheme->setObjectName(QStringLiteral("ShemaMenu1"));
+  scheme->addActions({MakeShemaItem1, SaveShemaItem1, DeleteShemaItem1});
+  scheme->addSeparator();
+  scheme->addActions({OpenShemaItem1, SaveAsItem1, AddShemaInLisItem1});
+  scheme->addSeparator();
   scheme->addAction(SaveAsBitmapItem1);
   scheme->addAction(CopyToClipboardItem1);
   scheme->addSeparator();
+  scheme->addAction(SettingsItems1);
+  scheme->addSeparator();
   scheme->addAction(ExitItem1);
+
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("Правка"));
+  edit->setObjectName(QStringLiteral("EditMenu1"));
+  edit->addAction(ClearAllItem1);
 
   QMenu* tools = menuBar()->addMenu(QStringLiteral("Инструменты"));
   tools->setObjectName(QStringLiteral("ToolsMenu1"));
   tools->addAction(LupaItem1);
   tools->addAction(GridItem1);
+
+  QMenu* help = menuBar()->addMenu(QStringLiteral("Справка"));
+  help->setObjectName(QStringLiteral("HelpMenu1"));
+  help->addActions({HelpItem1, AboutItem1});
 }
 
 void TKorvanForm1::BuildRibbon() {
   bsRibbon1 = new QTabWidget;
   bsRibbon1->setObjectName(QStringLiteral("bsRibbon1"));
   bsRibbon1->setDocumentMode(true);
-  bsRibbon1->addTab(RibbonPage({RibbonGroup(QStringLiteral("Импорт/экспорт"), {SaveAsBitmapItem1, CopyToClipboardItem1})}),
-                    QStringLiteral("Схема"));
+  bsRibbon1->addTab(
+      RibbonPage({RibbonGroup(QStringLiteral("Текущая схема"), {MakeShemaItem1, SaveShemaItem1, DeleteShemaItem1}),
+                  RibbonGroup(QStringLiteral("Параметры"), {SettingsItems1}),
+                  RibbonGroup(QStringLiteral("Импорт/экспорт"), {OpenShemaItem1, SaveAsItem1, AddShemaInLisItem1,
+                                                                 SaveAsBitmapItem1, CopyToClipboardItem1}),
+                  BuildShemaListGroup()}),
+      QStringLiteral("Схема"));
+  bsRibbon1->addTab(RibbonPage({RibbonGroup(QStringLiteral("Схема"), {ClearAllItem1})}), QStringLiteral("Правка"));
   bsRibbon1->addTab(RibbonPage({RibbonGroup(QStringLiteral("Сервис"), {LupaItem1, GridItem1})}),
                     QStringLiteral("Инструменты"));
+  bsRibbon1->addTab(RibbonPage({RibbonGroup(QStringLiteral("Документация"), {HelpItem1}),
+                                RibbonGroup(QStringLiteral("Информация"), {AboutItem1, WebPageItem1})}),
+                    QStringLiteral("Справка"));
   bsRibbon1->setCurrentIndex(0);
+  NameLibraryRibbonButtons();
 }
 
 QWidget* TKorvanForm1::BuildToolsPanel() {
@@ -314,13 +341,9 @@ void TKorvanForm1::SetFormulaRowsToGrid(const FormulaGrid& rows) {
 }
 
 void TKorvanForm1::FormCreate() {
-  // The first scheme of the folder, in name order; an empty folder gives the default name.
-  QStringList files;
-  ZDirFile().ListFiles(State.ShemaFolder, QStringLiteral("*") + State.ShemaExt, files);
-  std::sort(files.begin(), files.end());
-  const QString first = files.isEmpty() ? QStringLiteral("Схема 1")
-                                        : QFileInfo(files.first()).fileName().chopped(State.ShemaExt.size());
-  State.ShemaFile = State.ShemaFolder + first + State.ShemaExt;
+  FillShemaList();
+  if (ShemaComboBox1->currentIndex() >= 0)
+    State.ShemaFile = SchemePathForItem(State.ShemaFolder, ShemaComboBox1->currentText(), State.ShemaExt);
   OpenCurrentScheme();
 }
 
@@ -329,6 +352,7 @@ void TKorvanForm1::OpenCurrentScheme() {
   ClearScene(Scene);
   FormulaGrid rows;
   ResetFormulaTable(rows, Table, Scene.Figures, State, Link);
+  LoadSettings(State.SettingsFile);
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   LoadShemaFile(State.ShemaFile, Scene, rows, State, MakeSchemeLoadHooks(State, Link));
   QGuiApplication::restoreOverrideCursor();
@@ -350,6 +374,8 @@ void TKorvanForm1::changeEvent(QEvent* event) {
 void TKorvanForm1::FormActivate() { bsRibbon1->setFocus(); }
 
 bool TKorvanForm1::FormCloseQuery() {
+  // Written on every attempt, also one the user then cancels.
+  SaveSettings(State.SettingsFile);
   if (UndoList.empty() && !State.Modified) return true;
   switch (CurrentPrompter().Ask(State.Title, QStringLiteral("Сохранить схему?"))) {
     case Answer::Cancel:
@@ -363,15 +389,17 @@ bool TKorvanForm1::FormCloseQuery() {
   return SaveCurrentScheme();
 }
 
-bool TKorvanForm1::SaveCurrentScheme() {
+bool TKorvanForm1::SaveCurrentScheme() { return SaveShemaTo(State.ShemaFile); }
+
+bool TKorvanForm1::SaveShemaTo(const QString& path) {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   const FormulaGrid rows = FormulaRowsFromGrid();
-  const bool saved = SaveShemaFile(State.ShemaFile, Scene, rows, State);
+  const bool saved = SaveShemaFile(path, Scene, rows, State);
   const bool exchanged =
       !saved || WriteExchangeFile(Link.SmetaFileArg, Link.SmetaNormaFormula, Scene.Figures, rows, State, Link);
   QGuiApplication::restoreOverrideCursor();
   if (!saved) {
-    CurrentPrompter().Warn(State.Title, QStringLiteral("Не удалось сохранить схему: ") + State.ShemaFile);
+    CurrentPrompter().Warn(State.Title, QStringLiteral("Не удалось сохранить схему: ") + path);
     return false;
   }
   // The scheme is safe; the histories go as after any save, but the estimate program must learn

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/StartupPaths.h"
@@ -73,6 +74,32 @@ class TKorvanForm1 : public QMainWindow {
   void LupaSpeedButton1Click();
   void HideToolsPanelSpeedButton1Click();
 
+  // Scheme library, settings file and auxiliary dialogs (src/library).
+  // Refills ShemaComboBox1 from ShemaFolder and selects item 0.
+  void FillShemaList();
+  // Offers to save the open scheme, then opens path. False when the scheme could not be saved:
+  // the switch is then given up and the scheme stays open with its changes.
+  bool SwitchScheme(const QString& path);
+  // True when a new name was accepted and its (empty) scheme opened.
+  bool CreateNewShema();
+  void SaveShemaItem1Click();
+  void AddShemaToList();
+  void DeleteShema();
+  void OpenExternalShema();
+  void SaveExternalShema();
+  void ClearShema();
+  // The typed name without trailing blanks, or nothing when the user cancelled.
+  std::optional<QString> AskShemaName(const QString& name);
+  void ShemaComboBox1Select(int index);
+  // The settings file into the state and the switches of the window; false when it is missing.
+  bool LoadSettings(const QString& path);
+  bool SaveSettings(const QString& path);
+  void ShowSettingsDialog();
+  void ShowAbout();
+  void OpenWebPage();
+  void ShowHelp();
+  QComboBox* ShemaList() const { return ShemaComboBox1; }
+
   // State readable by tests and by the other subsystems' handlers.
   EditorState State;
   stScena Scene;
@@ -108,10 +135,23 @@ class TKorvanForm1 : public QMainWindow {
 
   // Saves the open scheme and writes the exchange file; a failure is told to the user.
   bool SaveCurrentScheme();
+  // The same to path, which need not be ShemaFile.
+  bool SaveShemaTo(const QString& path);
   bool FormCloseQuery();
   void FormActivate();
   void FormDestroy();
   void CanvasMouseMove(const QPoint& scenePos);
+
+  // Scheme library and auxiliary dialogs (src/library).
+  void BuildLibraryActions();
+  QGroupBox* BuildShemaListGroup();
+  // Names the ribbon buttons of the library's commands after their controls.
+  void NameLibraryRibbonButtons();
+  // The new name typed for CreateNewShema and AddShemaToList, asked again while it is taken or
+  // unsafe; nothing when cancelled or empty.
+  std::optional<QString> AskNewShemaName();
+  // Selects the item name, adding it at the end when the list has none.
+  void SelectShemaItem(const QString& name);
 
   std::unique_ptr<QtPrompter> prompter_;
   ScenePainter painter_;
@@ -139,6 +179,21 @@ class TKorvanForm1 : public QMainWindow {
   QAction* GridItem1 = nullptr;
   QAction* LupaItem1 = nullptr;
   QAction* ExitItem1 = nullptr;
+
+  // Scheme library and auxiliary dialogs (src/library).
+  QComboBox* ShemaComboBox1 = nullptr;
+  QToolButton* ShemaListImage1 = nullptr;
+  QAction* MakeShemaItem1 = nullptr;
+  QAction* SaveShemaItem1 = nullptr;
+  QAction* DeleteShemaItem1 = nullptr;
+  QAction* OpenShemaItem1 = nullptr;
+  QAction* SaveAsItem1 = nullptr;
+  QAction* AddShemaInLisItem1 = nullptr;
+  QAction* ClearAllItem1 = nullptr;
+  QAction* SettingsItems1 = nullptr;
+  QAction* HelpItem1 = nullptr;
+  QAction* AboutItem1 = nullptr;
+  QAction* WebPageItem1 = nullptr;
 
   bool destroyed_ = false;
 };

@@ -1,0 +1,250 @@
+// The scheme library of the main window: the scheme list and the commands that create, switch,
+// save, add, open, export, clear and delete schemes.
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStyle>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "app/KorvanForm.h"
+#include "library/SchemeLibrary.h"
+#include "support/Prompter.h"
+
+namespace korvan {
+namespace {
+
+const QString kSaveQuestion = QStringLiteral("Сохранить схему?");
+
+QAction* MakeAction(QObject* owner, const char* name, const QString& text, const QString& buttonText) {
+  auto* action = new QAction(text, owner);
+  action->setObjectName(QString::fromLatin1(name));
+  action->setIconText(buttonText);
+  return action;
+}
+
+// A double click on the list's picture drops the list as a click does.
+class ListButton : public QToolButton {
+ public:
+  using QToolButton::QToolButton;
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent*) override { click(); }
+};
+
+}  // namespace
+
+void TKorvanForm1::BuildLibraryActions() {
+  MakeShemaItem1 = MakeAction(this, "MakeShemaItem1", QStringLiteral("Создать"), QStringLiteral("Создать"));
+  connect(MakeShemaItem1, &QAction::triggered, this, [this] { CreateNewShema(); });
+
+  SaveShemaItem1 = MakeAction(this, "SaveShemaItem1", QStringLiteral("Сохранить"), QStringLiteral("Сохранить"));
+  SaveShemaItem1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  connect(SaveShemaItem1, &QAction::triggered, this, &TKorvanForm1::SaveShemaItem1Click);
+
+  DeleteShemaItem1 = MakeAction(this, "DeleteShemaItem1", QStringLiteral("Удалить..."), QStringLiteral("Удалить"));
+  connect(DeleteShemaItem1, &QAction::triggered, this, &TKorvanForm1::DeleteShema);
+
+  OpenShemaItem1 = MakeAction(this, "OpenShemaItem1", QStringLiteral("Открыть из внешнего файла..."),
+                              QStringLiteral("Открыть из внешнего файла"));
+  connect(OpenShemaItem1, &QAction::triggered, this, &TKorvanForm1::OpenExternalShema);
+
+  SaveAsItem1 = MakeAction(this, "SaveAsItem1", QStringLiteral("Сохранить во внешний файл..."),
+                           QStringLiteral("Сохранить во внешний файл"));
+  connect(SaveAsItem1, &QAction::triggered, this, &TKorvanForm1::SaveExternalShema);
+
+  AddShemaInLisItem1 = MakeAction(this, "AddShemaInLisItem1", QStringLiteral("Добавить в список схем..."),
+                                  QStringLiteral("Добавить в список схем"));
+  connect(AddShemaInLisItem1, &QAction::triggered, this, &TKorvanForm1::AddShemaToList);
+
+  ClearAllItem1 = MakeAction(this, "ClearAllItem1", QStringLiteral("Очистить схему"), QStringLiteral("Очистить"));
+  connect(ClearAllItem1, &QAction::triggered, this, &TKorvanForm1::ClearShema);
+
+  SettingsItems1 = MakeAction(this, "SettingsItems1", QStringLiteral("Настройки..."), QStringLiteral("Настройки"));
+  connect(SettingsItems1, &QAction::triggered, this, &TKorvanForm1::ShowSettingsDialog);
+
+  HelpItem1 = MakeAction(this, "HelpItem1", QStringLiteral("Справка"), QStringLiteral("Справка"));
+  HelpItem1->setShortcut(QKeySequence(Qt::Key_F1));
+  connect(HelpItem1, &QAction::triggered, this, &TKorvanForm1::ShowHelp);
+
+  AboutItem1 = MakeAction(this, "AboutItem1", QStringLiteral("О программе..."), QStringLiteral("О программе"));
+  connect(AboutItem1, &QAction::triggered, this, &TKorvanForm1::ShowAbout);
+
+  WebPageItem1 = MakeAction(this, "WebPageItem1", QStringLiteral("В Интернете"), QStringLiteral("В Интернете"));
+  connect(WebPageItem1, &QAction::triggered, this, &TKorvanForm1::OpenWebPage);
+}
+
+QGroupBox* TKorvanForm1::BuildShemaListGroup() {
+  auto* box = new QGroupBox(QStringLiteral("Схемы"));
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(4, 2, 4, 2);
+  row->addWidget(new QLabel(QStringLiteral("Список схем:")));
+  ShemaComboBox1 = new QComboBox;
+  ShemaComboBox1->setObjectName(QStringLiteral("ShemaComboBox1"));
+  ShemaComboBox1->setEditable(false);
+  ShemaComboBox1->setMinimumWidth(200);
+  ShemaComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  // Only a choice of the user switches the scheme; the program's own selections do not.
+  connect(ShemaComboBox1, &QComboBox::activated, this, &TKorvanForm1::ShemaComboBox1Select);
+  row->addWidget(ShemaComboBox1);
+  ShemaListImage1 = new ListButton;
+  ShemaListImage1->setObjectName(QStringLiteral("ShemaListImage1"));
+  ShemaListImage1->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+  ShemaListImage1->setToolTip(QStringLiteral("Список схем"));
+  ShemaListImage1->setAutoRaise(true);
+  connect(ShemaListImage1, &QToolButton::clicked, ShemaComboBox1, &QComboBox::showPopup);
+  row->addWidget(ShemaListImage1);
+  return box;
+}
+
+void TKorvanForm1::NameLibraryRibbonButtons() {
+  const std::pair<QAction*, const char*> names[] = {
+      {MakeShemaItem1, "MakeSpeedButton1"},         {SaveShemaItem1, "SaveSpeedButton1"},
+      {DeleteShemaItem1, "DeleteShemaButton1"},     {OpenShemaItem1, "OpenShemaSpeedButton1"},
+      {SaveAsItem1, "SaveAsSpeedButton1"},          {AddShemaInLisItem1, "AddShemaInListSpeedButton1"},
+      {ClearAllItem1, "ClearAllSpeedButton1"},      {SettingsItems1, "SettingsSpeedButton1"},
+      {HelpItem1, "HelpIButton1"},                  {AboutItem1, "AboutSpeedButton1"},
+      {WebPageItem1, "bsSkinSpeedButton1"}};
+  for (QToolButton* button : bsRibbon1->findChildren<QToolButton*>())
+    for (const auto& [action, name] : names)
+      if (button->defaultAction() == action) button->setObjectName(QString::fromLatin1(name));
+}
+
+void TKorvanForm1::FillShemaList() {
+  ShemaComboBox1->clear();
+  ShemaComboBox1->addItems(SchemeListItems(State.ShemaFolder, State.ShemaExt));
+  ShemaComboBox1->setCurrentIndex(0);
+}
+
+bool TKorvanForm1::SwitchScheme(const QString& path) {
+  if (!UndoList.empty() || State.Modified) {
+    // Cancel counts as No: the switch goes on. A save that failed keeps the scheme open instead,
+    // so that its changes are not lost behind the user's back.
+    if (CurrentPrompter().Ask(State.Title, kSaveQuestion) == Answer::Yes && !SaveCurrentScheme()) return false;
+  }
+  State.ShemaFile = path;
+  OpenCurrentScheme();
+  return true;
+}
+
+void TKorvanForm1::ShemaComboBox1Select(int index) {
+  if (index < 0) return;
+  const QString path = SchemePathForItem(State.ShemaFolder, ShemaComboBox1->itemText(index), State.ShemaExt);
+  if (SwitchScheme(path)) return;
+  // The open scheme stays: its item is shown again.
+  int open = -1;
+  for (int i = 0; i < ShemaComboBox1->count() && open < 0; ++i)
+    if (SchemePathForItem(State.ShemaFolder, ShemaComboBox1->itemText(i), State.ShemaExt) == State.ShemaFile)
+      open = i;
+  ShemaComboBox1->setCurrentIndex(open);
+}
+
+std::optional<QString> TKorvanForm1::AskShemaName(const QString& name) {
+  const std::optional<QString> typed = CurrentPrompter().InputBox(
+      QStringLiteral("Новая схема"), QStringLiteral("Введите имя схемы:"), name, kShemaNameEditWidth);
+  if (!typed) return std::nullopt;
+  update();
+  return TrimRight(*typed);
+}
+
+std::optional<QString> TKorvanForm1::AskNewShemaName() {
+  QString name;
+  for (;;) {
+    const std::optional<QString> typed = AskShemaName(name);
+    if (!typed || typed->isEmpty()) return std::nullopt;
+    QString problem = SchemeNameProblem(*typed, State.ShemaExt);
+    if (problem.isEmpty() && SchemeNameTaken(State.ShemaFolder, *typed, State.ShemaExt)) problem = kShemaExistsText;
+    if (problem.isEmpty()) return typed;
+    CurrentPrompter().Warn(State.Title, problem);
+    name = *typed;
+  }
+}
+
+void TKorvanForm1::SelectShemaItem(const QString& name) {
+  QStringList items;
+  for (int i = 0; i < ShemaComboBox1->count(); ++i) items << ShemaComboBox1->itemText(i);
+  int index = FindSchemeItem(items, name);
+  if (index < 0) {
+    ShemaComboBox1->addItem(name);
+    index = ShemaComboBox1->count() - 1;
+  }
+  ShemaComboBox1->setCurrentIndex(index);
+}
+
+bool TKorvanForm1::CreateNewShema() {
+  const std::optional<QString> name = AskNewShemaName();
+  if (!name) return false;
+  const int previous = ShemaComboBox1->currentIndex();
+  SelectShemaItem(*name);
+  // No file is written: the new scheme exists on the disk once it is saved.
+  if (SwitchScheme(State.ShemaFolder + *name + State.ShemaExt)) return true;
+  ShemaComboBox1->setCurrentIndex(previous);
+  return false;
+}
+
+void TKorvanForm1::SaveShemaItem1Click() { SaveCurrentScheme(); }
+
+void TKorvanForm1::AddShemaToList() {
+  const std::optional<QString> name = AskNewShemaName();
+  if (!name) return;
+  const QString previous = State.ShemaFile;
+  State.ShemaFile = State.ShemaFolder + *name + State.ShemaExt;
+  // A scheme that could not be written is not listed, and the drawing stays with its own file.
+  if (!SaveCurrentScheme()) {
+    State.ShemaFile = previous;
+    return;
+  }
+  SelectShemaItem(*name);
+  RedrawScene(1);
+}
+
+void TKorvanForm1::DeleteShema() {
+  if (CurrentPrompter().Ask(State.Title, QStringLiteral("Удалить схему без возможности восстановления?")) !=
+      Answer::Yes)
+    return;
+  if (CurrentPrompter().Ask(State.Title,
+                            QStringLiteral("Вы уверены что хотите удалить схему без возможности восстановления?")) ==
+          Answer::Yes &&
+      QFileInfo::exists(State.ShemaFile) && !QFile::remove(State.ShemaFile))
+    CurrentPrompter().Warn(State.Title, QStringLiteral("Не удалось удалить схему: ") + State.ShemaFile);
+  // Whatever the answer, the list is read again and its first scheme opened; changes are dropped.
+  FormCreate();
+}
+
+void TKorvanForm1::OpenExternalShema() {
+  const QString path = CurrentPrompter().OpenFileName(
+      QStringLiteral("Открыть из внешнего файла"), State.ShemaFolder, State.ShemaExt.mid(1),
+      QStringLiteral("Схема (*") + State.ShemaExt + QLatin1Char(')'));
+  if (path.isEmpty()) return;
+  update();
+  if (SwitchScheme(path)) ShemaComboBox1->setCurrentIndex(-1);
+}
+
+void TKorvanForm1::SaveExternalShema() {
+  const QString path = CurrentPrompter().SaveFileName(
+      QStringLiteral("Сохранить во внешний файл"), State.ShemaFolder, State.ShemaExt.mid(1),
+      QStringLiteral("Схема (*") + State.ShemaExt + QLatin1Char(')'));
+  if (path.isEmpty()) return;
+  update();
+  SaveShemaTo(path);
+}
+
+void TKorvanForm1::ClearShema() {
+  if (CurrentPrompter().Ask(State.Title, QStringLiteral("Очистить схему?")) != Answer::Yes) return;
+  // The scheme on the disk is still whole; closing or switching must ask before it is lost.
+  State.Modified = true;
+  ClearScene(Scene);
+  RedrawScene(1);
+  bsSkinStatusPanel2->clear();
+  FormulaGrid rows;
+  ResetFormulaTable(rows, Table, Scene.Figures, State, Link);
+  SetFormulaRowsToGrid(rows);
+  FormulaPanel1->setText(Table.Status);
+}
+
+}  // namespace korvan
