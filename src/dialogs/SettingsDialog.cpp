@@ -152,6 +152,8 @@ TSettingsDialog1::TSettingsDialog1(QWidget* parent) : QDialog(parent) {
   PageControl1->addTab(grid, QStringLiteral("Сетка"));
   PageControl1->addTab(arrows, QStringLiteral("Стрелки"));
   PageControl1->addTab(rounding, QStringLiteral("Округления"));
+  // Every page tab in sight, none behind scroll arrows.
+  PageControl1->setUsesScrollButtons(false);
 
   HelpButton1 = new QPushButton(QStringLiteral("Справка"));
   OKButton1 = new QPushButton(QStringLiteral("Принять"));
