@@ -1,6 +1,5 @@
 #include "dialogs/TablePropertiesDialog.h"
 
-#include <QColorDialog>
 #include <QFontDialog>
 #include <QFormLayout>
 #include <QFrame>
@@ -14,15 +13,12 @@
 #include <QVBoxLayout>
 
 #include "model/FontConversion.h"
+#include "support/Prompter.h"
 
 namespace korvan {
 namespace {
 
 QColor ToQColor(ColorRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-ColorRef FromQColor(const QColor& c) {
-  return static_cast<ColorRef>(c.red()) | (static_cast<ColorRef>(c.green()) << 8) |
-         (static_cast<ColorRef>(c.blue()) << 16);
-}
 
 QSpinBox* CountEdit(QWidget* parent, const char* name, int lo, int hi) {
   auto* edit = new QSpinBox(parent);
@@ -105,11 +101,6 @@ TTablePropertiesDialog1::TTablePropertiesDialog1(QWidget* parent) : QDialog(pare
           &TTablePropertiesDialog1::BorderColorSpeedButton1Click);
   connect(FontSpeedButton1, &QPushButton::clicked, this, &TTablePropertiesDialog1::FontSpeedButton1Click);
 
-  ChooseColor = [this](ColorRef current) -> std::optional<ColorRef> {
-    const QColor c = QColorDialog::getColor(ToQColor(current), this);
-    if (!c.isValid()) return std::nullopt;
-    return FromQColor(c);
-  };
   ChooseFont = [this](const stFont& current) -> std::optional<stFont> {
     bool ok = false;
     const QFont f = QFontDialog::getFont(&ok, ToQFont(current), this);
@@ -157,11 +148,11 @@ void TTablePropertiesDialog1::OkButton1Click() {
 }
 
 void TTablePropertiesDialog1::BackgroundColorSpeedButton1Click() {
-  if (const auto c = ChooseColor(backgroundPanelColor_)) SetPanelColor(BackgroundColorPanel1, *c);
+  if (const auto c = CurrentPrompter().ChooseColor(backgroundPanelColor_)) SetPanelColor(BackgroundColorPanel1, *c);
 }
 
 void TTablePropertiesDialog1::BorderColorSpeedButton1Click() {
-  if (const auto c = ChooseColor(borderPanelColor_)) SetPanelColor(BorderColorPanel1, *c);
+  if (const auto c = CurrentPrompter().ChooseColor(borderPanelColor_)) SetPanelColor(BorderColorPanel1, *c);
 }
 
 void TTablePropertiesDialog1::FontSpeedButton1Click() {

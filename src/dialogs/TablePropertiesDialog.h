@@ -39,9 +39,8 @@ class TTablePropertiesDialog1 : public QDialog {
   int CellBorderWidth = 1;
   stFont CellFont;
 
-  // The colour and font dialogs the buttons open; nothing when the user cancels. Tests replace
-  // them so that no nested modal window blocks.
-  std::function<std::optional<ColorRef>(ColorRef current)> ChooseColor;
+  // The font dialog the font button opens; nothing when the user cancels. Tests replace it so
+  // that no nested modal window blocks. (The colour buttons ask the prompter.)
   std::function<std::optional<stFont>(const stFont& current)> ChooseFont;
 
   void OkButton1Click();

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "common/QtPrinters.h"
+#include "common/ScriptedPrompter.h"
 #include "dialogs/TablePropertiesDialog.h"
 
 namespace korvan {
@@ -95,18 +96,20 @@ TEST(TablePropertiesDialog, TypedCountsStayWholeNumbersFromOneToAHundred) {
 }
 
 TEST(TablePropertiesDialog, ColourAndFontButtonsTakeWhatIsChosen) {
+  test::ScriptedPrompter prompter;
+  ScopedPrompter scope(&prompter);
   TTablePropertiesDialog1 dialog;
   dialog.Preset(Preset(), true);
-  std::optional<ColorRef> next = 0x112233;
-  QList<ColorRef> offered;
-  dialog.ChooseColor = [&](ColorRef current) {
-    offered << current;
-    return next;
-  };
+  prompter.QueueColor(0x112233);
+  prompter.QueueColor(std::nullopt);  // the user cancels the second colour dialog
   QTest::mouseClick(Child<QToolButton>(dialog, "BackgroundColorSpeedButton1"), Qt::LeftButton);
-  next = std::nullopt;  // the user cancels the second colour dialog
   QTest::mouseClick(Child<QToolButton>(dialog, "BorderColorSpeedButton1"), Qt::LeftButton);
-  EXPECT_EQ(offered, (QList<ColorRef>{0x00FF00, 0x0000FF}));
+  QStringList offered;
+  for (const auto& shown : prompter.shown) {
+    EXPECT_EQ(shown.kind, test::ScriptedPrompter::Shown::Color);
+    offered << shown.text;
+  }
+  EXPECT_EQ(offered, (QStringList{QString::number(0x00FF00), QString::number(0x0000FF)}));
 
   stFont chosen = Preset().CellFont;
   chosen.Name = QStringLiteral("Liberation Serif");
