@@ -1,5 +1,6 @@
 #include "app/CanvasWidgets.h"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -22,8 +23,30 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
 }
 
 void CanvasWidget::mouseMoveEvent(QMouseEvent* event) {
-  form_->CanvasMouseMove(TKorvanForm1::CanvasToScene(event->position().toPoint()));
+  const QPoint p = TKorvanForm1::CanvasToScene(event->position().toPoint());
+  form_->Image1MouseMove(event->modifiers(), p.x(), p.y());
 }
+
+void CanvasWidget::mousePressEvent(QMouseEvent* event) {
+  const QPoint p = TKorvanForm1::CanvasToScene(event->position().toPoint());
+  form_->Image1MouseDown(event->button(), event->modifiers(), p.x(), p.y());
+}
+
+void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint p = TKorvanForm1::CanvasToScene(event->position().toPoint());
+  // A click is a left press and release over the canvas.
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) form_->PaintBox1Click();
+  form_->Image1MouseUp(event->button(), event->modifiers(), p.x(), p.y());
+}
+
+void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  // Qt delivers the second press of a double click as this event: the double click is handled
+  // first, then the press.
+  if (event->button() == Qt::LeftButton) form_->Image1DblClick();
+  mousePressEvent(event);
+}
+
+void CanvasWidget::contextMenuEvent(QContextMenuEvent* event) { form_->CanvasContextMenu(event->globalPos()); }
 
 MagnifierWidget::MagnifierWidget(TKorvanForm1* form) : form_(form) {
   setObjectName(QStringLiteral("LupaPaintBox1"));

@@ -158,6 +158,7 @@ void TKorvanForm1::BuildActions() {
   connect(ExitItem1, &QAction::triggered, this, &QWidget::close);
 
   BuildLibraryActions();
+  BuildEditingActions();
 }
 
 void TKorvanForm1::BuildMenus() {
@@ -174,9 +175,9 @@ void TKorvanForm1::BuildMenus() {
   scheme->addSeparator();
   scheme->addAction(ExitItem1);
 
-  QMenu* edit = menuBar()->addMenu(QStringLiteral("Правка"));
-  edit->setObjectName(QStringLiteral("EditMenu1"));
-  edit->addAction(ClearAllItem1);
+  BuildEditingMenu();
+  EditMenu1->insertAction(SetTopPositionItem1, ClearAllItem1);
+  EditMenu1->insertSeparator(SetTopPositionItem1);
 
   QMenu* tools = menuBar()->addMenu(QStringLiteral("Инструменты"));
   tools->setObjectName(QStringLiteral("ToolsMenu1"));
@@ -199,7 +200,9 @@ void TKorvanForm1::BuildRibbon() {
                                                                  SaveAsBitmapItem1, CopyToClipboardItem1}),
                   BuildShemaListGroup()}),
       QStringLiteral("Схема"));
-  bsRibbon1->addTab(RibbonPage({RibbonGroup(QStringLiteral("Схема"), {ClearAllItem1})}), QStringLiteral("Правка"));
+  QWidget* editPage = BuildEditingRibbonPage();
+  static_cast<QBoxLayout*>(editPage->layout())->insertWidget(2, RibbonGroup(QStringLiteral("Схема"), {ClearAllItem1}));
+  bsRibbon1->addTab(editPage, QStringLiteral("Правка"));
   bsRibbon1->addTab(RibbonPage({RibbonGroup(QStringLiteral("Сервис"), {LupaItem1, GridItem1})}),
                     QStringLiteral("Инструменты"));
   bsRibbon1->addTab(RibbonPage({RibbonGroup(QStringLiteral("Документация"), {HelpItem1}),
@@ -230,6 +233,7 @@ QWidget* TKorvanForm1::BuildToolsPanel() {
   LupaPaintBox1 = new MagnifierWidget(this);
   lupa->addWidget(LupaPaintBox1);
   LupaPanel1->setVisible(State.LupaEnabled);
+  tools->addWidget(BuildFigureToolsGroup());
   tools->addStretch(1);
   tools->addWidget(LupaPanel1);
   column->addWidget(ToolsPanel1, 1);
@@ -241,6 +245,7 @@ QWidget* TKorvanForm1::BuildToolsPanel() {
   HideToolsPanelSpeedButton1->setAutoRaise(true);
   connect(HideToolsPanelSpeedButton1, &QToolButton::clicked, this, &TKorvanForm1::HideToolsPanelSpeedButton1Click);
   column->addWidget(HideToolsPanelSpeedButton1, 0, Qt::AlignLeft | Qt::AlignBottom);
+  column->addWidget(BuildCanvasFocusEdit());
   return Panel1;
 }
 
@@ -280,6 +285,7 @@ QWidget* TKorvanForm1::BuildBottomPanel() {
   FigureComboBox1 = new QComboBox;
   FigureComboBox1->setObjectName(QStringLiteral("FigureComboBox1"));
   FigureComboBox1->setMinimumWidth(200);
+  connect(FigureComboBox1, &QComboBox::activated, this, &TKorvanForm1::FigureComboBox1Change);
   figureRow->addWidget(FigureComboBox1);
   figureRow->addStretch(1);
   column->addWidget(panel5);
@@ -348,6 +354,10 @@ void TKorvanForm1::FormCreate() {
 }
 
 void TKorvanForm1::OpenCurrentScheme() {
+  // What the next new figure is drawn with.
+  Style.PenColor = State.DefaultPenColor;
+  Style.BrushColor = State.BackgroundColor;
+  Style.Font = NewFigureStyle::DefaultNewFigureFont();
   Table.OldNameFormula = stOldNameFormula{};
   ClearScene(Scene);
   FormulaGrid rows;
@@ -363,6 +373,7 @@ void TKorvanForm1::OpenCurrentScheme() {
   RedrawScene(1);
   UndoList.clear();
   RedoList.clear();
+  UpdateCommandStates();
   State.Modified = false;
 }
 
@@ -371,7 +382,13 @@ void TKorvanForm1::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
 }
 
-void TKorvanForm1::FormActivate() { bsRibbon1->setFocus(); }
+void TKorvanForm1::FormActivate() {
+  // Outline figures, solid pen and brush for the next new figure.
+  FigureStyleComboBox1->setCurrentIndex(0);
+  Style.PenStyle = 0;
+  Style.BrushStyle = 0;
+  bsRibbon1->setFocus();
+}
 
 bool TKorvanForm1::FormCloseQuery() {
   // Written on every attempt, also one the user then cancels.
@@ -450,11 +467,6 @@ void TKorvanForm1::GridSpeedButton1Click() {
 void TKorvanForm1::LupaSpeedButton1Click() {
   State.LupaEnabled = LupaItem1->isChecked();
   LupaPanel1->setVisible(State.LupaEnabled);
-}
-
-void TKorvanForm1::CanvasMouseMove(const QPoint& scenePos) {
-  bsSkinStatusPanel1->setText(QStringLiteral(" X=%1  Y=%2").arg(scenePos.x()).arg(scenePos.y()));
-  DrawMagnifier(scenePos.x(), scenePos.y());
 }
 
 }  // namespace korvan

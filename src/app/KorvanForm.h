@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/StartupPaths.h"
+#include "editing/FigureEditing.h"
 #include "formula/FormulaTable.h"
 #include "formula/FormulaTypes.h"
 #include "model/EditorState.h"
@@ -18,7 +19,10 @@
 #include "render/ScenePainter.h"
 
 class QAction;
+class QButtonGroup;
 class QComboBox;
+class QLineEdit;
+class QMenu;
 class QGroupBox;
 class QLabel;
 class QScrollArea;
@@ -111,6 +115,61 @@ class TKorvanForm1 : public QMainWindow {
   QImage SceneBitmap;
   PaintOptions PaintState;  // mouse and caret state that changes what is painted
 
+  // ---- Canvas editing (src/editing) ----
+  // Mouse on the canvas, scene coordinates.
+  void Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void Image1MouseMove(Qt::KeyboardModifiers shift, int x, int y);
+  void Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void Image1DblClick();
+  void PaintBox1Click();
+  // Tools.
+  void LineSpeedButton1Click();
+  void NoneSpeedButton1Click();
+  void SetToolCursor();
+  // The kind the creation tool down makes, FigureKind::None for the selection tool and the pipette.
+  FigureKind ToolKind() const;
+  bool PipetteDown() const;
+  // Selection.
+  int FindSelected() const;
+  void DeselectAll();
+  int PickFigure(int x, int y);
+  void UpdateHoverCursor(int x, int y);
+  void SelectAllItem1Click();
+  void FigureComboBox1Change();
+  // Binding.
+  void PrivItem1Click();
+  void CancelPrivItem1Click();
+  // History.
+  void PushUndo();
+  void DropNewestUndo();
+  void CaptureFormulaRows(stScena& scene);
+  void RestoreFormulaRows();
+  void UndoSpeedButton1Click();
+  void RedoSpeedButton1Click();
+  // Figure clipboard, deletion, order.
+  void CopyFigureItem1Click();
+  void PasteFigureItem1Click();
+  void CutFigureItem1Click();
+  void DeleteFigureItem1Click();
+  void SetTopPositionSpeedButton1Click();
+  void BringToFront();
+  // Enabled states of the commands, and the panel of the selected figure.
+  void UpdateCommandStates();
+  void ShowFigureProperties(int index);
+  // The scene bitmap follows the scene's size, then redraw and command states.
+  void ImagePanel1Resize();
+
+  stCopyPaste CopyPaste;     // the figure clipboard
+  NewFigureStyle Style;      // what a new figure is drawn with
+  DragState Drag;            // the drag in progress
+  int MouseX = 0, MouseY = 0;  // last mouse position over the canvas
+  // The canvas' context menu and the commands on it, the "Правка" menu and ribbon page; other
+  // subsystems add their items to these.
+  QMenu* PopupMenu1 = nullptr;
+  QMenu* EditMenu1 = nullptr;
+  QWidget* EditRibbonPage1 = nullptr;
+  // ---- end of canvas editing ----
+
   const QImage& SceneImage() const { return SceneBitmap; }
   QTableWidget* FormulaTableWidget() const { return FormulaStringGrid1; }
   // The formula rows as the grid shows them (below the header).
@@ -140,7 +199,63 @@ class TKorvanForm1 : public QMainWindow {
   bool FormCloseQuery();
   void FormActivate();
   void FormDestroy();
-  void CanvasMouseMove(const QPoint& scenePos);
+
+  // ---- Canvas editing (src/editing) ----
+  void BuildEditingActions();
+  void BuildEditingMenu();
+  QWidget* BuildEditingRibbonPage();
+  QWidget* BuildFigureToolsGroup();
+  QWidget* BuildCanvasFocusEdit();
+  void CanvasContextMenu(const QPoint& globalPos);
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void FormKeyUp(int key);
+  // Discards the new figure index drawn by the press in progress, with the snapshot of its press.
+  void DiscardNewFigure(int index);
+  // The step a new figure of some tools needs at its release beyond its corners; false when it
+  // was cancelled or failed, the figure then being discarded.
+  bool CompleteNewFigure(int index);
+  // Colour of the scene bitmap's pixel, when (x, y) lies on it.
+  std::optional<ColorRef> SceneColorAt(int x, int y) const;
+  // A creation tool: its button, the kind it makes, its cursors (outline; filled, 0 when none).
+  struct CreationToolEntry {
+    QToolButton* button;
+    FigureKind kind;
+    int cursor;
+    int filledCursor;
+  };
+  std::vector<CreationToolEntry> creationTools_;  // in the order they are read
+  QButtonGroup* ToolGroup1 = nullptr;
+  QToolButton* NoneSpeedButton1 = nullptr;
+  QToolButton* LineSpeedButton1 = nullptr;
+  QToolButton* RectSpeedButton1 = nullptr;
+  QToolButton* RoundRectSpeedButton1 = nullptr;
+  QToolButton* EllipseSpeedButton1 = nullptr;
+  QToolButton* TriangleSpeedButton1 = nullptr;
+  QToolButton* SquareTriangleSpeedButton1 = nullptr;
+  QToolButton* StrelkaSpeedButton1 = nullptr;
+  QToolButton* DoubleStrelkaSpeedButton1 = nullptr;
+  QToolButton* RombSpeedButton1 = nullptr;
+  QToolButton* TextSpeedButton1 = nullptr;
+  QToolButton* PictureSpeedButton1 = nullptr;
+  QToolButton* PhotoSpeedButton1 = nullptr;
+  QToolButton* TableSpeedButton1 = nullptr;
+  QToolButton* PolygonSpeedButton1 = nullptr;
+  QToolButton* PipetkaSpeedButton1 = nullptr;
+  QComboBox* FigureStyleComboBox1 = nullptr;
+  QLineEdit* PaintBoxFocusEdit1 = nullptr;
+  bool canvasMenuEnabled_ = true;  // PopupMenu1 is the canvas' context menu (not while the pipette is the tool)
+  bool escapePressed_ = false;     // an Esc press reached this window; its release closes it
+  QAction* UndoAction1 = nullptr;
+  QAction* RedoAction1 = nullptr;
+  QAction* CopyFigureAction1 = nullptr;
+  QAction* PasteFigureAction1 = nullptr;
+  QAction* CutFigureAction1 = nullptr;
+  QAction* DeleteFigureAction1 = nullptr;
+  QAction* SelectAllItem2 = nullptr;
+  QAction* PrivAction1 = nullptr;
+  QAction* CancelPrivAction1 = nullptr;
+  QAction* SetTopPositionItem1 = nullptr;
+  // ---- end of canvas editing ----
 
   // Scheme library and auxiliary dialogs (src/library).
   void BuildLibraryActions();

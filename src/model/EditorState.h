@@ -52,6 +52,7 @@ struct EditorState {
   std::int32_t MaxImageHeight = 2000;
   std::int32_t MinFigureSize = 2;
   std::int32_t UndoDepth = 64;
+  std::int32_t PasteOffset = 20;  // pixels a pasted figure lies right of and below its original
   std::int32_t RoundRectRadius = 15;
   double Pi = 3.141592653589793;
   std::int32_t DefaultTableColumns = 2;

@@ -1,0 +1,158 @@
+// The history and one drag step on a 1,000-figure scene holding ten 1,000 x 1,000 pictures.
+//
+// BM_PushUndo: one snapshot as PushUndo takes it (the figure list copied, pictures shared until one
+// side writes), with the undo list at its full depth of 64. BM_DeepSnapshot: the same snapshot with
+// every picture's pixels copied, as a snapshot without sharing would cost. BM_HeldSnapshots: the
+// heap that 128 snapshots (both lists full) hold, against 128 deep snapshots (one measured, times
+// 128: holding 128 real deep copies would need about 5 GB). BM_DragStep: one mouse step of a drag
+// of a figure with three bound children: DragFigure (with FollowBindings) and the full repaint.
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <random>
+
+#include "editing/FigureEditing.h"
+#include "editing/History.h"
+#include "render/FigureGeometry.h"
+#include "render/ScenePainter.h"
+
+namespace {
+
+using korvan::FigureKind;
+using korvan::stFigure;
+using korvan::stScena;
+
+constexpr int kFigures = 1000;
+constexpr int kPictures = 10;
+constexpr int kDepth = 64;
+
+stScena MakeScene() {
+  std::mt19937 rng(7);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const FigureKind kinds[] = {FigureKind::Rectangle, FigureKind::Ellipse,  FigureKind::Line,
+                              FigureKind::Triangle,  FigureKind::Text,     FigureKind::Romb,
+                              FigureKind::Strelka,   FigureKind::RoundRect, FigureKind::Curve};
+  stScena scene;
+  for (int i = 0; i < kFigures; ++i) {
+    stFigure f;
+    const bool picture = i % (kFigures / kPictures) == 5;
+    f.Vid = static_cast<std::uint8_t>(picture ? FigureKind::Picture : kinds[i % 9]);
+    f.Guid = QStringLiteral("00000000-0000-0000-0000-%1").arg(i, 12, 10, QLatin1Char('0'));
+    f.Name = QStringLiteral("Фигура_%1").arg(i + 1);
+    f.X0 = pick(10, 1100);
+    f.Y0 = pick(10, 900);
+    f.X1 = f.X0 + pick(20, 150);
+    f.Y1 = f.Y0 + pick(20, 100);
+    f.Font.Name = QStringLiteral("Arial");
+    f.ShowStrelki = i % 2 == 0;
+    if (f.Is(FigureKind::Text) || i % 9 == 0) f.Text = QStringLiteral("Стена северная %1").arg(i);
+    if (f.Is(FigureKind::Curve))
+      for (int k = 0; k < 20; ++k) f.Points.emplace_back(f.X0 + k * 5, f.Y0 + pick(0, 100));
+    if (picture) {
+      f.Picture = QImage(1000, 1000, QImage::Format_RGB32);
+      f.Picture.fill(qRgb(i % 256, 90, 200));
+    }
+    scene.Figures.push_back(std::move(f));
+  }
+  return scene;
+}
+
+const stScena& Scene() {
+  static const stScena scene = MakeScene();
+  return scene;
+}
+
+const korvan::FormulaGrid kRows = {{"Формула_1", "Фигура_1_Площадь*2", "1.0"}, {"Формула_2", "3+4", "7.0"}};
+
+void BM_PushUndo(benchmark::State& state) {
+  stScena scene = Scene();
+  korvan::SnapshotList undo;
+  bool modified = false;
+  for (int i = 0; i < kDepth; ++i) korvan::PushUndoSnapshot(scene, kRows, undo, kDepth, modified);
+  for (auto _ : state) {
+    korvan::PushUndoSnapshot(scene, kRows, undo, kDepth, modified);
+    benchmark::DoNotOptimize(undo.front().Figures.data());
+  }
+}
+BENCHMARK(BM_PushUndo)->Unit(benchmark::kMicrosecond);
+
+stScena DeepCopy(const stScena& scene) {
+  stScena copy = scene;
+  for (stFigure& f : copy.Figures)
+    if (!f.Picture.isNull()) f.Picture.bits();  // detaches: the pixels are copied
+  return copy;
+}
+
+void BM_DeepSnapshot(benchmark::State& state) {
+  const stScena& scene = Scene();
+  for (auto _ : state) {
+    stScena copy = DeepCopy(scene);
+    benchmark::DoNotOptimize(copy.Figures.data());
+  }
+}
+BENCHMARK(BM_DeepSnapshot)->Unit(benchmark::kMillisecond);
+
+std::size_t HeapInUse() { return mallinfo2().uordblks + mallinfo2().hblkhd; }
+
+void BM_HeldSnapshots(benchmark::State& state) {
+  double shared = 0, deep = 0;
+  for (auto _ : state) {
+    stScena scene = Scene();
+    korvan::SnapshotList undo, redo;
+    bool modified = false;
+    const std::size_t before = HeapInUse();
+    for (int i = 0; i < kDepth; ++i) korvan::PushUndoSnapshot(scene, kRows, undo, kDepth, modified);
+    for (int i = 0; i < kDepth; ++i) korvan::PushSnapshot(redo, scene, kDepth);
+    shared = static_cast<double>(HeapInUse() - before);
+
+    const std::size_t beforeDeep = HeapInUse();
+    stScena one = DeepCopy(scene);
+    deep = static_cast<double>(HeapInUse() - beforeDeep) * 2 * kDepth;
+    benchmark::DoNotOptimize(one.Figures.data());
+  }
+  state.counters["held_MB"] = shared / 1e6;
+  state.counters["deep_MB"] = deep / 1e6;
+  state.counters["deep_per_held"] = deep / shared;
+}
+BENCHMARK(BM_HeldSnapshots)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_DragStep(benchmark::State& state) {
+  stScena scene = Scene();
+  korvan::EditorState editor;
+  QImage bitmap(editor.ImageWidth, editor.ImageHeight, QImage::Format_RGB32);
+  korvan::ScenePainter painter;
+  // The dragged figure with three children bound to it, and it selected and painted once.
+  const int dragged = 500;
+  for (int child : {501, 502, 503}) korvan::BindFigure(scene.Figures, dragged, child);
+  korvan::PaintOptions options;
+  painter.RedrawScene(bitmap, scene, editor, options);
+  const stFigure& f = scene.Figures[dragged];
+  const int px = (f.X0 + f.X1) / 2, py = (f.Y0 + f.Y1) / 2;
+  korvan::DragState drag;
+  if (!korvan::BeginDrag(f, px, py, drag)) state.SkipWithError("the press misses the figure");
+  options.MousePressed = true;
+  options.DragExisting = true;
+  int step = 0;
+  for (auto _ : state) {
+    ++step;
+    korvan::DragFigure(scene.Figures, dragged, px + step % 40, py + step % 30, drag);
+    painter.RedrawScene(bitmap, scene, editor, options);
+    benchmark::DoNotOptimize(bitmap.constBits());
+  }
+}
+BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,280 @@
+#include "editing/FigureEditing.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "editing/Selection.h"
+
+namespace korvan {
+namespace {
+
+bool InRange(const std::vector<stFigure>& figures, int index) {
+  return index >= 0 && index < static_cast<int>(figures.size());
+}
+
+// Puts the first corner of g at (x0, y0) keeping its size; a curve's points go with it.
+void PlaceFirstCorner(stFigure& g, int x0, int y0) {
+  const int dx = x0 - g.X0, dy = y0 - g.Y0;
+  const int width = g.X1 - g.X0, height = g.Y1 - g.Y0;
+  g.X0 = x0;
+  g.Y0 = y0;
+  g.X1 = x0 + width;
+  g.Y1 = y0 + height;
+  if (g.Is(FigureKind::Curve) && (dx != 0 || dy != 0))
+    for (QPoint& p : g.Points) p += QPoint(dx, dy);
+}
+
+}  // namespace
+
+stFigure NewFigure(FigureKind kind, int x, int y, const NewFigureStyle& style, bool showStrelki, const QString& guid) {
+  stFigure f;
+  f.Guid = guid;
+  f.Vid = static_cast<std::uint8_t>(kind);
+  f.X0 = f.X1 = x;
+  f.Y0 = f.Y1 = y;
+  f.Selected = true;
+  f.ShowStrelki = showStrelki;
+  f.VidFill = style.Filled ? 1 : 0;
+  if (kind == FigureKind::Curve) f.Points.push_back(QPoint(x, y));
+  f.PenColor = style.PenColor;
+  f.BrushColor = style.BrushColor;
+  f.PenWidth = style.PenWidth;
+  f.PenStyle = style.PenStyle;
+  f.BrushStyle = style.BrushStyle;
+  f.Font = style.Font;
+  return f;
+}
+
+void ExtendNewFigure(stFigure& f, int x, int y) {
+  f.X1 = x;
+  f.Y1 = y;
+  if (f.Is(FigureKind::Curve)) {
+    f.Points.push_back(QPoint(x, y));
+    CurveBounds(f);
+  }
+}
+
+bool BelowMinSize(const stFigure& f, int minSize) {
+  return std::abs(static_cast<long long>(f.X0) - f.X1) < minSize &&
+         std::abs(static_cast<long long>(f.Y0) - f.Y1) < minSize;
+}
+
+void FinishNewFigure(stFigure& f, int x, int y, const QString& name) {
+  f.X1 = x;
+  f.Y1 = y;
+  f.Name = name;
+  if (f.Is(FigureKind::Curve)) {
+    f.Points.push_back(QPoint(x, y));
+    CurveBounds(f);
+  }
+}
+
+void CurveBounds(stFigure& f) {
+  if (f.Points.empty()) return;
+  const auto [minX, maxX] = std::minmax_element(f.Points.begin(), f.Points.end(),
+                                                [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
+  const auto [minY, maxY] = std::minmax_element(f.Points.begin(), f.Points.end(),
+                                                [](const QPoint& a, const QPoint& b) { return a.y() < b.y(); });
+  f.X0 = minX->x();
+  f.X1 = maxX->x();
+  f.Y0 = minY->y();
+  f.Y1 = maxY->y();
+}
+
+bool BeginDrag(const stFigure& f, int x, int y, DragState& drag) {
+  HitCode mode = HitTest(f, x, y);
+  if (mode == HitCode::None && PointInFigure(f, x, y)) mode = HitCode::Body;
+  if (mode == HitCode::None) return false;
+  drag.DragMode = mode;
+  drag.PressX = x;
+  drag.PressY = y;
+  drag.OrigX0 = f.X0;
+  drag.OrigY0 = f.Y0;
+  drag.OrigX1 = f.X1;
+  drag.OrigY1 = f.Y1;
+  return true;
+}
+
+DragStep DragFigure(std::vector<stFigure>& figures, int index, int x, int y, DragState& drag) {
+  if (!InRange(figures, index)) return DragStep::Refused;
+  stFigure& f = figures[static_cast<std::size_t>(index)];
+  const int dx = x - drag.PressX, dy = y - drag.PressY;
+  const int nX0 = drag.OrigX0 + dx, nX1 = drag.OrigX1 + dx;
+  const int nY0 = drag.OrigY0 + dy, nY1 = drag.OrigY1 + dy;
+  const bool isCurve = f.Is(FigureKind::Curve);
+  const bool body = drag.DragMode == HitCode::Body;
+
+  if (body) {
+    f.X0 = nX0;
+    f.Y0 = nY0;
+    f.X1 = nX1;
+    f.Y1 = nY1;
+  } else if (!isCurve) {
+    const int before[4] = {f.X0, f.Y0, f.X1, f.Y1};
+    // Which stored coordinate is which edge was fixed at the press.
+    const bool xForward = drag.OrigX0 < drag.OrigX1;
+    const bool yForward = drag.OrigY0 < drag.OrigY1;
+    auto moveLeft = [&] { xForward ? void(f.X0 = nX0) : void(f.X1 = nX1); };
+    auto moveRight = [&] { xForward ? void(f.X1 = nX1) : void(f.X0 = nX0); };
+    auto moveTop = [&] { yForward ? void(f.Y0 = nY0) : void(f.Y1 = nY1); };
+    auto moveBottom = [&] { yForward ? void(f.Y1 = nY1) : void(f.Y0 = nY0); };
+    switch (drag.DragMode) {
+      case HitCode::Mark2: moveLeft(); break;
+      case HitCode::Mark3: moveRight(); break;
+      case HitCode::Mark4: moveTop(); break;
+      case HitCode::Mark5: moveBottom(); break;
+      case HitCode::Mark6: moveLeft(); moveTop(); break;
+      case HitCode::Mark7: moveRight(); moveTop(); break;
+      case HitCode::Mark8: moveLeft(); moveBottom(); break;
+      case HitCode::Mark9: moveRight(); moveBottom(); break;
+      case HitCode::None:
+      case HitCode::Body:
+        break;
+    }
+    if (f.Is(FigureKind::Table)) {
+      // A cell turned inside out would break the table's grid.
+      if (f.X1 < f.X0 || f.Y1 < f.Y0) {
+        f.X0 = before[0];
+        f.Y0 = before[1];
+        f.X1 = before[2];
+        f.Y1 = before[3];
+        return DragStep::Refused;
+      }
+      return DragStep::TableResized;
+    }
+  }
+
+  if (isCurve && body) {
+    if (x != drag.StepX || y != drag.StepY) {
+      const QPoint shift(x - drag.StepX, y - drag.StepY);
+      for (QPoint& p : f.Points) p += shift;
+      drag.StepX = x;
+      drag.StepY = y;
+      FollowBindings(figures, index);
+    }
+    return DragStep::Applied;
+  }
+  FollowBindings(figures, index);
+  return DragStep::Applied;
+}
+
+bool DragMovedLessThan2(const stFigure& f, const DragState& d) {
+  auto near = [](int a, int b) { return std::abs(static_cast<long long>(a) - b) < 2; };
+  return near(f.X0, d.OrigX0) && near(f.Y0, d.OrigY0) && near(f.X1, d.OrigX1) && near(f.Y1, d.OrigY1);
+}
+
+bool IsBlankGuid(const QString& guid) {
+  return std::all_of(guid.begin(), guid.end(), [](QChar c) { return c.isSpace(); });
+}
+
+void FollowBindings(std::vector<stFigure>& figures, int index) {
+  if (!InRange(figures, index)) return;
+  QSet<QString> visited;
+  // Depth first, as a recursive walk would go, but on an explicit stack: a long chain of bound
+  // figures must not exhaust the call stack.
+  struct Frame {
+    int figure;
+    std::size_t next = 0;
+  };
+  std::vector<Frame> stack;
+  visited.insert(figures[static_cast<std::size_t>(index)].Guid);
+  stack.push_back({index});
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.next >= figures.size()) {
+      stack.pop_back();
+      continue;
+    }
+    const std::size_t g = top.next++;
+    const stFigure& f = figures[static_cast<std::size_t>(top.figure)];
+    stFigure& other = figures[g];
+    if (visited.contains(other.Guid)) continue;
+    const bool child = !IsBlankGuid(other.GuidParent) && other.GuidParent == f.Guid;
+    const bool parent = !IsBlankGuid(f.GuidParent) && f.GuidParent == other.Guid;
+    if (!child && !parent) continue;
+    if (child)
+      PlaceFirstCorner(other, f.X0 + other.DeltaXParent, f.Y0 + other.DeltaYParent);
+    else
+      PlaceFirstCorner(other, f.X0 - f.DeltaXParent, f.Y0 - f.DeltaYParent);
+    visited.insert(other.Guid);
+    stack.push_back({static_cast<int>(g)});  // invalidates top and f; both are done with
+  }
+}
+
+bool CanBind(const std::vector<stFigure>& figures, int parent, int child) {
+  return InRange(figures, parent) && InRange(figures, child) &&
+         figures[static_cast<std::size_t>(child)].Guid != figures[static_cast<std::size_t>(parent)].Guid;
+}
+
+bool BindFigure(std::vector<stFigure>& figures, int parent, int child) {
+  if (!CanBind(figures, parent, child)) return false;
+  const stFigure& p = figures[static_cast<std::size_t>(parent)];
+  stFigure& c = figures[static_cast<std::size_t>(child)];
+  c.GuidParent = p.Guid;
+  c.DeltaXParent = c.X0 - p.X0;
+  c.DeltaYParent = c.Y0 - p.Y0;
+  SelectOnly(figures, parent);
+  return true;
+}
+
+bool UnbindFigure(std::vector<stFigure>& figures, int index) {
+  if (!InRange(figures, index)) return false;
+  stFigure& f = figures[static_cast<std::size_t>(index)];
+  const bool changed = !f.GuidParent.isEmpty();
+  f.GuidParent.clear();
+  return changed;
+}
+
+bool CopyFigure(const std::vector<stFigure>& figures, int index, stCopyPaste& clipboard) {
+  if (!InRange(figures, index)) return false;
+  clipboard.HasFigure = true;
+  clipboard.Figure = figures[static_cast<std::size_t>(index)];
+  return true;
+}
+
+int PasteFigure(std::vector<stFigure>& figures, const stCopyPaste& clipboard, const QString& guid, int offset) {
+  if (!clipboard.HasFigure) return -1;
+  DeselectAllFigures(figures);
+  figures.push_back(clipboard.Figure);
+  stFigure& f = figures.back();
+  f.Guid = guid;
+  f.X0 += offset;
+  f.Y0 += offset;
+  f.X1 += offset;
+  f.Y1 += offset;
+  // A cell belongs to its own table only.
+  if (f.Is(FigureKind::Table)) f.GuidParent.clear();
+  if (f.Is(FigureKind::Curve))
+    for (QPoint& p : f.Points) p += QPoint(offset, offset);
+  return static_cast<int>(figures.size()) - 1;
+}
+
+bool DeleteFigure(std::vector<stFigure>& figures, int index) {
+  if (!InRange(figures, index)) return false;
+  const QString guid = figures[static_cast<std::size_t>(index)].Guid;
+  figures.erase(figures.begin() + index);
+  for (stFigure& f : figures)
+    if (f.GuidParent == guid) f.GuidParent.clear();
+  return true;
+}
+
+bool BringToFrontChangesOrder(const std::vector<stFigure>& figures, int index) {
+  if (!InRange(figures, index)) return false;
+  const stFigure& f = figures[static_cast<std::size_t>(index)];
+  const stFigure& last = figures.back();
+  return last.X0 != f.X0 || last.Y0 != f.Y0 || last.X1 != f.X1 || last.Y1 != f.Y1;
+}
+
+bool BringToFront(std::vector<stFigure>& figures, int index) {
+  if (!InRange(figures, index)) return false;
+  if (index == static_cast<int>(figures.size()) - 1) return false;
+  stFigure moved = std::move(figures[static_cast<std::size_t>(index)]);
+  figures.erase(figures.begin() + index);
+  figures.push_back(std::move(moved));
+  return true;
+}
+
+}  // namespace korvan
