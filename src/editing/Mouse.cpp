@@ -11,6 +11,7 @@
 #include "app/KorvanForm.h"
 #include "app/ToolCursors.h"
 #include "editing/Selection.h"
+#include "figures/TableCommands.h"
 #include "formula/NamingRules.h"
 #include "support/Guid.h"
 
@@ -133,9 +134,9 @@ void TKorvanForm1::Image1MouseMove(Qt::KeyboardModifiers shift, int x, int y) {
     const int s = FindSelected();
     if (s >= 0) {
       if (PaintState.DragExisting) {
-        if (DragFigure(Scene.Figures, s, x, y, Drag) == DragStep::TableResized) {
-          // The table's other cells follow a resized cell here once tables can be edited.
-        }
+        // A resized cell carries its edges to its column, its row and their neighbours.
+        if (DragFigure(Scene.Figures, s, x, y, Drag) == DragStep::TableResized)
+          RelayoutTableEdges(Scene.Figures, s, Drag.DragMode);
       } else {
         ExtendNewFigure(Scene.Figures[static_cast<std::size_t>(s)], x, y);
       }
