@@ -3,6 +3,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <iterator>
+#include <span>
 
 #include "figures/FigurePicture.h"
 #include "support/Guid.h"
@@ -16,157 +20,140 @@ namespace {
 const QString kCommon = QStringLiteral("COMMON");
 const QString kFormula = QStringLiteral("Formula");
 
-QString FigureSection(int i) { return QStringLiteral("FIG_%1").arg(i); }
-QString FormulaSection(int k) { return QStringLiteral("Formula_%1").arg(k); }
-
-// Reads of one section with the reader's presets, the section looked up once.
-class SectionReader {
+// "FIG_<n>" or "Formula_<n>" made on the stack: a scheme reads and writes one per record.
+class NumberedSection {
  public:
-  SectionReader(const IniDocument& doc, const QString& section) : ref_(doc.Section(section)) {}
-
-  void Int(QStringView key, std::int32_t& out) const {
-    if (const std::optional<QStringView> v = ref_.ValueView(key))
-      if (const std::optional<int> n = ParseIniInt(*v)) out = *n;
+  NumberedSection(QStringView prefix, int n) : size_(prefix.size()) {
+    std::copy(prefix.begin(), prefix.end(), text_);
+    char digits[12];
+    const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    for (const char* d = digits; d != end; ++d) text_[size_++] = QLatin1Char(*d);
   }
-  void Byte(QStringView key, std::uint8_t& out) const {
-    int v = out;
-    Int(key, v);
-    out = static_cast<std::uint8_t>(v & 0xFF);
-  }
-  void Color(QStringView key, ColorRef& out) const {
-    int v = static_cast<int>(out);
-    Int(key, v);
-    out = static_cast<ColorRef>(v);
-  }
-  void Bool(QStringView key, bool& out) const {
-    int v = out ? 1 : 0;
-    Int(key, v);
-    out = v != 0;
-  }
-  // Scheme texts are read whole: the profile readers' 2047-character cut would lose user text. A
-  // carriage return inside a value (a damaged file) becomes a blank, since no line can hold it.
-  void String(QStringView key, QString& out) const {
-    if (const std::optional<QStringView> v = ref_.ValueView(key)) {
-      out = v->toString();
-      if (out.contains(QLatin1Char('\r'))) out.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    }
-  }
-  void Number(QStringView key, double& out) const {
-    const std::optional<QStringView> v = ref_.ValueView(key);
-    out = v ? ZString::ParseNumber(v->toString()) : 0.0;
-  }
+  operator QStringView() const { return QStringView(text_, size_); }
+  QString ToString() const { return QString(text_, size_); }
 
  private:
-  IniDocument::SectionRef ref_;
+  QChar text_[32];
+  qsizetype size_;
 };
 
-// Writes of one section in the order they are made. A text the file cannot hold (a character
+NumberedSection FigureSection(int i) { return NumberedSection(u"FIG_", i); }
+NumberedSection FormulaSection(int k) { return NumberedSection(u"Formula_", k); }
+
+// The keys of a figure's section in the order they are written; reader and writer name them here
+// once. "Bitmap" belongs to the picture's own reader and writer.
+enum class FigureKey {
+  Guid, GuidParent, Name, Vid, VidFill, X0, Y0, X1, Y1, DeltaXParent, DeltaYParent, Text,
+  TextPosition, ShowStrelki, PenColor, PenStyle, PenWidth, BrushColor, BrushStyle,
+  VidStrelkaLineLengthHor, StrelkaLineLengthHor, VidStrelkaLineLengthVer, StrelkaLineLengthVer,
+  TableRow, TableColumn, FontName, FontCharset, FontColor, FontHeight, FontPitch, FontSize,
+  FontBold, FontItalic, FontUnderline, FontStrikeOut, Width, Height, Point, Count
+};
+constexpr QStringView kFigureKeys[] = {
+    u"GUID", u"GUID_Parent", u"Name", u"Vid", u"VidFill", u"X0", u"Y0", u"X1", u"Y1",
+    u"DeltaXParent", u"DeltaYParent", u"Text", u"TextPosition", u"bShowStrelki", u"Pen_Color",
+    u"Pen_Style", u"Pen_Width", u"Brush_Color", u"Brush_Style", u"VidStrelkaLineLengthHor",
+    u"StrelkaLineLengthHor", u"VidStrelkaLineLengthVer", u"StrelkaLineLengthVer", u"TableRow",
+    u"TableColumn", u"Font_Name", u"Font_Charset", u"Font_Color", u"Font_Height", u"Font_Pitch",
+    u"Font_Size", u"Font_Bold", u"Font_Italic", u"Font_Underline", u"Font_StrikeOut", u"Width",
+    u"Height", u"Point"};
+static_assert(std::size(kFigureKeys) == size_t(FigureKey::Count));
+
+enum class FormulaKey { Name, Formula, Value, Count };
+constexpr QStringView kFormulaKeys[] = {u"Name", u"Formula", u"Value"};
+static_assert(std::size(kFormulaKeys) == size_t(FormulaKey::Count));
+
+constexpr QStringView KeyName(FigureKey k) { return kFigureKeys[size_t(k)]; }
+constexpr QStringView KeyName(FormulaKey k) { return kFormulaKeys[size_t(k)]; }
+constexpr QStringView KeyName(QStringView k) { return k; }
+
+template <typename Key>
+const IniKeySet& KeySet();
+template <>
+const IniKeySet& KeySet<FigureKey>() {
+  static const IniKeySet keys{std::span<const QStringView>(kFigureKeys)};
+  return keys;
+}
+template <>
+const IniKeySet& KeySet<FormulaKey>() {
+  static const IniKeySet keys{std::span<const QStringView>(kFormulaKeys)};
+  return keys;
+}
+
+// Typed reads of a value with the reader's presets: a missing key or a text that is no value of
+// the type leaves out as it was.
+void ReadInt(std::optional<QStringView> v, std::int32_t& out) {
+  if (v)
+    if (const std::optional<int> n = ParseIniInt(*v)) out = *n;
+}
+void ReadByte(std::optional<QStringView> v, std::uint8_t& out) {
+  int n = out;
+  ReadInt(v, n);
+  out = static_cast<std::uint8_t>(n & 0xFF);
+}
+void ReadColor(std::optional<QStringView> v, ColorRef& out) {
+  int n = static_cast<int>(out);
+  ReadInt(v, n);
+  out = static_cast<ColorRef>(n);
+}
+void ReadBool(std::optional<QStringView> v, bool& out) {
+  int n = out ? 1 : 0;
+  ReadInt(v, n);
+  out = n != 0;
+}
+// Scheme texts are read whole: the profile readers' 2047-character cut would lose user text. A
+// carriage return inside a value (a damaged file) becomes a blank, since no line can hold it.
+void ReadString(std::optional<QStringView> v, QString& out) {
+  if (!v) return;
+  out = v->toString();
+  if (out.contains(QLatin1Char('\r'))) out.replace(QLatin1Char('\r'), QLatin1Char(' '));
+}
+// A missing number is 0.
+void ReadNumber(std::optional<QStringView> v, double& out) { out = v ? ZString::ParseNumber(v->toString()) : 0.0; }
+
+// The values of one record: its section is walked once for all its keys.
+template <typename Key>
+class RecordReader {
+ public:
+  RecordReader(const IniDocument& doc, QStringView section) { doc.Section(section).Read(KeySet<Key>(), values_); }
+
+  std::optional<QStringView> View(Key key) const { return values_[size_t(key)]; }
+  void Int(Key key, std::int32_t& out) const { ReadInt(View(key), out); }
+  void Byte(Key key, std::uint8_t& out) const { ReadByte(View(key), out); }
+  void Color(Key key, ColorRef& out) const { ReadColor(View(key), out); }
+  void Bool(Key key, bool& out) const { ReadBool(View(key), out); }
+  void String(Key key, QString& out) const { ReadString(View(key), out); }
+  void Number(Key key, double& out) const { ReadNumber(View(key), out); }
+
+ private:
+  std::array<std::optional<QStringView>, size_t(Key::Count)> values_;
+};
+
+// Writes of one section in the order they are made, into a document (Doc is IniDocument) or
+// straight into the file bytes (IniDocumentBuilder). A text the file cannot hold (a character
 // outside Windows-1251, a line break) is never altered: the failure is remembered instead.
+template <typename Doc>
 class SectionWriter {
  public:
-  SectionWriter(IniDocument& doc, const QString& section, bool& ok) : doc_(doc), section_(section), ok_(ok) {}
+  SectionWriter(Doc& doc, QStringView section, bool& ok) : doc_(doc), section_(section), ok_(ok) {}
 
-  void Int(QStringView key, std::int32_t v) { Keep(WriteIniInt(doc_, section_, key, v)); }
-  void Color(QStringView key, ColorRef v) { Int(key, static_cast<std::int32_t>(v)); }
-  void Bool(QStringView key, bool v) { Keep(WriteIniBool(doc_, section_, key, v)); }
-  void String(QStringView key, const QString& v) { Keep(WriteIniString(doc_, section_, key, v)); }
-  void Number(QStringView key, double v) { String(key, ZString::FormatNumber(v)); }
+  template <typename Key>
+  void Int(Key key, std::int32_t v) { Keep(WriteIniInt(doc_, section_, KeyName(key), v)); }
+  template <typename Key>
+  void Color(Key key, ColorRef v) { Int(key, static_cast<std::int32_t>(v)); }
+  template <typename Key>
+  void Bool(Key key, bool v) { Keep(WriteIniBool(doc_, section_, KeyName(key), v)); }
+  template <typename Key>
+  void String(Key key, QStringView v) { Keep(WriteIniString(doc_, section_, KeyName(key), v)); }
+  template <typename Key>
+  void Number(Key key, double v) { String(key, ZString::FormatNumber(v)); }
 
  private:
   void Keep(bool written) { ok_ = ok_ && written; }
-  IniDocument& doc_;
-  const QString& section_;
+  Doc& doc_;
+  QStringView section_;
   bool& ok_;
 };
-
-stFigure ReadFigure(const IniDocument& doc, const QString& section) {
-  stFigure f;
-  const SectionReader r(doc, section);
-  r.String(u"GUID", f.Guid);
-  if (f.Guid.trimmed().isEmpty()) f.Guid = NewGuidText();
-  r.String(u"GUID_Parent", f.GuidParent);
-  r.String(u"Name", f.Name);
-  r.Byte(u"Vid", f.Vid);
-  r.Byte(u"VidFill", f.VidFill);
-  r.Int(u"X0", f.X0);
-  r.Int(u"Y0", f.Y0);
-  r.Int(u"X1", f.X1);
-  r.Int(u"Y1", f.Y1);
-  r.Int(u"DeltaXParent", f.DeltaXParent);
-  r.Int(u"DeltaYParent", f.DeltaYParent);
-  r.String(u"Text", f.Text);
-  r.Byte(u"TextPosition", f.TextPosition);
-  r.Bool(u"bShowStrelki", f.ShowStrelki);
-  r.Color(u"Pen_Color", f.PenColor);
-  r.Byte(u"Pen_Style", f.PenStyle);
-  r.Int(u"Pen_Width", f.PenWidth);
-  r.Color(u"Brush_Color", f.BrushColor);
-  r.Byte(u"Brush_Style", f.BrushStyle);
-  r.Byte(u"VidStrelkaLineLengthHor", f.VidStrelkaLineLengthHor);
-  r.Int(u"StrelkaLineLengthHor", f.StrelkaLineLengthHor);
-  r.Byte(u"VidStrelkaLineLengthVer", f.VidStrelkaLineLengthVer);
-  r.Int(u"StrelkaLineLengthVer", f.StrelkaLineLengthVer);
-  r.Int(u"TableRow", f.TableRow);
-  r.Int(u"TableColumn", f.TableColumn);
-  r.String(u"Font_Name", f.Font.Name);
-  r.Int(u"Font_Charset", f.Font.Charset);
-  r.Color(u"Font_Color", f.Font.Color);
-  r.Int(u"Font_Height", f.Font.Height);
-  r.Byte(u"Font_Pitch", f.Font.Pitch);
-  r.Int(u"Font_Size", f.Font.Size);
-  r.Bool(u"Font_Bold", f.Font.Bold);
-  r.Bool(u"Font_Italic", f.Font.Italic);
-  r.Bool(u"Font_Underline", f.Font.Underline);
-  r.Bool(u"Font_StrikeOut", f.Font.StrikeOut);
-  r.Number(u"Width", f.Width);
-  r.Number(u"Height", f.Height);
-  if (f.Is(FigureKind::Picture) || f.Is(FigureKind::Photo)) ReadFigurePicture(doc, section, f);
-  if (f.Is(FigureKind::Curve)) ReadCurvePoints(doc, section, f.Points);
-  return f;
-}
-
-void WriteFigure(IniDocument& doc, const QString& section, const stFigure& f, bool& ok) {
-  SectionWriter w(doc, section, ok);
-  w.String(u"GUID", f.Guid);
-  w.String(u"GUID_Parent", f.GuidParent);
-  w.String(u"Name", f.Name);
-  w.Int(u"Vid", f.Vid);
-  w.Int(u"VidFill", f.VidFill);
-  w.Int(u"X0", f.X0);
-  w.Int(u"Y0", f.Y0);
-  w.Int(u"X1", f.X1);
-  w.Int(u"Y1", f.Y1);
-  w.Int(u"DeltaXParent", f.DeltaXParent);
-  w.Int(u"DeltaYParent", f.DeltaYParent);
-  w.String(u"Text", f.Text);
-  w.Int(u"TextPosition", f.TextPosition);
-  w.Bool(u"bShowStrelki", f.ShowStrelki);
-  w.Color(u"Pen_Color", f.PenColor);
-  w.Int(u"Pen_Style", f.PenStyle);
-  w.Int(u"Pen_Width", f.PenWidth);
-  w.Color(u"Brush_Color", f.BrushColor);
-  w.Int(u"Brush_Style", f.BrushStyle);
-  w.Int(u"VidStrelkaLineLengthHor", f.VidStrelkaLineLengthHor);
-  w.Int(u"StrelkaLineLengthHor", f.StrelkaLineLengthHor);
-  w.Int(u"VidStrelkaLineLengthVer", f.VidStrelkaLineLengthVer);
-  w.Int(u"StrelkaLineLengthVer", f.StrelkaLineLengthVer);
-  w.Int(u"TableRow", f.TableRow);
-  w.Int(u"TableColumn", f.TableColumn);
-  w.String(u"Font_Name", f.Font.Name);
-  w.Int(u"Font_Charset", f.Font.Charset);
-  w.Color(u"Font_Color", f.Font.Color);
-  w.Int(u"Font_Height", f.Font.Height);
-  w.Int(u"Font_Pitch", f.Font.Pitch);
-  w.Int(u"Font_Size", f.Font.Size);
-  w.Bool(u"Font_Bold", f.Font.Bold);
-  w.Bool(u"Font_Italic", f.Font.Italic);
-  w.Bool(u"Font_Underline", f.Font.Underline);
-  w.Bool(u"Font_StrikeOut", f.Font.StrikeOut);
-  w.Number(u"Width", f.Width);
-  w.Number(u"Height", f.Height);
-  if (f.Is(FigureKind::Picture) || f.Is(FigureKind::Photo)) WriteFigurePicture(doc, section, f);
-  if (f.Is(FigureKind::Curve)) WriteCurvePoints(doc, section, f.Points);
-}
 
 int HexDigit(char16_t c) {
   if (c >= u'0' && c <= u'9') return c - u'0';
@@ -176,23 +163,32 @@ int HexDigit(char16_t c) {
 }
 
 // Four hex digits as a number, or -1.
-int ParseHex4(QStringView s) {
+int ParseHex4(const char* s) {
   int v = 0;
-  for (QChar c : s) {
-    const int d = HexDigit(c.unicode());
+  for (int k = 0; k < 4; ++k) {
+    const int d = HexDigit(static_cast<unsigned char>(s[k]));
     if (d < 0) return -1;
     v = v * 16 + d;
   }
   return v;
 }
 
-}  // namespace
-
-bool RowHasText(const QStringList& row) {
-  return std::any_of(row.begin(), row.end(), [](const QString& c) { return !c.trimmed().isEmpty(); });
+// The points of a "Point" value (its hex text; none when the key is missing).
+void ParseCurvePoints(std::optional<QStringView> value, std::vector<QPoint>& points) {
+  QByteArray bytes;
+  if (value) DecodeHex(*value, bytes);
+  points.clear();
+  while (!bytes.isEmpty() && (bytes.endsWith('\n') || bytes.endsWith('\r'))) bytes.chop(1);
+  points.reserve(static_cast<size_t>(bytes.size() / 8));
+  for (qsizetype at = 0; at + 8 <= bytes.size(); at += 8) {
+    const int x = ParseHex4(bytes.constData() + at);
+    const int y = ParseHex4(bytes.constData() + at + 4);
+    if (x >= 0 && y >= 0) points.emplace_back(x, y);
+  }
 }
 
-void WriteCurvePoints(IniDocument& doc, const QString& section, const std::vector<QPoint>& points) {
+template <typename Doc>
+void PutCurvePoints(Doc& doc, QStringView section, const std::vector<QPoint>& points) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   QByteArray text;
   text.reserve(static_cast<qsizetype>(points.size()) * 8 + 2);
@@ -205,21 +201,162 @@ void WriteCurvePoints(IniDocument& doc, const QString& section, const std::vecto
     put(p.y());
   }
   text.append("\r\n");
-  doc.SetBinaryValue(section, QStringLiteral("Point"), text);
+  doc.SetBinaryValue(section, KeyName(FigureKey::Point), text);
+}
+
+void PutPicture(IniDocument& doc, QStringView section, const stFigure& f) {
+  WriteFigurePicture(doc, section.toString(), f);
+}
+// The picture's writer fills a document of its own, whose lines then join the record.
+void PutPicture(IniDocumentBuilder& doc, QStringView section, const stFigure& f) {
+  IniDocument picture;
+  const QString name = section.toString();
+  WriteFigurePicture(picture, name, f);
+  doc.AppendLines(section, picture, name);
+}
+
+stFigure ReadFigure(const IniDocument& doc, QStringView section) {
+  using K = FigureKey;
+  stFigure f;
+  const RecordReader<K> r(doc, section);
+  r.String(K::Guid, f.Guid);
+  if (f.Guid.trimmed().isEmpty()) f.Guid = NewGuidText();
+  r.String(K::GuidParent, f.GuidParent);
+  r.String(K::Name, f.Name);
+  r.Byte(K::Vid, f.Vid);
+  r.Byte(K::VidFill, f.VidFill);
+  r.Int(K::X0, f.X0);
+  r.Int(K::Y0, f.Y0);
+  r.Int(K::X1, f.X1);
+  r.Int(K::Y1, f.Y1);
+  r.Int(K::DeltaXParent, f.DeltaXParent);
+  r.Int(K::DeltaYParent, f.DeltaYParent);
+  r.String(K::Text, f.Text);
+  r.Byte(K::TextPosition, f.TextPosition);
+  r.Bool(K::ShowStrelki, f.ShowStrelki);
+  r.Color(K::PenColor, f.PenColor);
+  r.Byte(K::PenStyle, f.PenStyle);
+  r.Int(K::PenWidth, f.PenWidth);
+  r.Color(K::BrushColor, f.BrushColor);
+  r.Byte(K::BrushStyle, f.BrushStyle);
+  r.Byte(K::VidStrelkaLineLengthHor, f.VidStrelkaLineLengthHor);
+  r.Int(K::StrelkaLineLengthHor, f.StrelkaLineLengthHor);
+  r.Byte(K::VidStrelkaLineLengthVer, f.VidStrelkaLineLengthVer);
+  r.Int(K::StrelkaLineLengthVer, f.StrelkaLineLengthVer);
+  r.Int(K::TableRow, f.TableRow);
+  r.Int(K::TableColumn, f.TableColumn);
+  r.String(K::FontName, f.Font.Name);
+  r.Int(K::FontCharset, f.Font.Charset);
+  r.Color(K::FontColor, f.Font.Color);
+  r.Int(K::FontHeight, f.Font.Height);
+  r.Byte(K::FontPitch, f.Font.Pitch);
+  r.Int(K::FontSize, f.Font.Size);
+  r.Bool(K::FontBold, f.Font.Bold);
+  r.Bool(K::FontItalic, f.Font.Italic);
+  r.Bool(K::FontUnderline, f.Font.Underline);
+  r.Bool(K::FontStrikeOut, f.Font.StrikeOut);
+  r.Number(K::Width, f.Width);
+  r.Number(K::Height, f.Height);
+  if (f.Is(FigureKind::Picture) || f.Is(FigureKind::Photo)) ReadFigurePicture(doc, section.toString(), f);
+  if (f.Is(FigureKind::Curve)) ParseCurvePoints(r.View(K::Point), f.Points);
+  return f;
+}
+
+template <typename Doc>
+void WriteFigure(Doc& doc, QStringView section, const stFigure& f, bool& ok) {
+  using K = FigureKey;
+  SectionWriter<Doc> w(doc, section, ok);
+  w.String(K::Guid, f.Guid);
+  w.String(K::GuidParent, f.GuidParent);
+  w.String(K::Name, f.Name);
+  w.Int(K::Vid, f.Vid);
+  w.Int(K::VidFill, f.VidFill);
+  w.Int(K::X0, f.X0);
+  w.Int(K::Y0, f.Y0);
+  w.Int(K::X1, f.X1);
+  w.Int(K::Y1, f.Y1);
+  w.Int(K::DeltaXParent, f.DeltaXParent);
+  w.Int(K::DeltaYParent, f.DeltaYParent);
+  w.String(K::Text, f.Text);
+  w.Int(K::TextPosition, f.TextPosition);
+  w.Bool(K::ShowStrelki, f.ShowStrelki);
+  w.Color(K::PenColor, f.PenColor);
+  w.Int(K::PenStyle, f.PenStyle);
+  w.Int(K::PenWidth, f.PenWidth);
+  w.Color(K::BrushColor, f.BrushColor);
+  w.Int(K::BrushStyle, f.BrushStyle);
+  w.Int(K::VidStrelkaLineLengthHor, f.VidStrelkaLineLengthHor);
+  w.Int(K::StrelkaLineLengthHor, f.StrelkaLineLengthHor);
+  w.Int(K::VidStrelkaLineLengthVer, f.VidStrelkaLineLengthVer);
+  w.Int(K::StrelkaLineLengthVer, f.StrelkaLineLengthVer);
+  w.Int(K::TableRow, f.TableRow);
+  w.Int(K::TableColumn, f.TableColumn);
+  w.String(K::FontName, f.Font.Name);
+  w.Int(K::FontCharset, f.Font.Charset);
+  w.Color(K::FontColor, f.Font.Color);
+  w.Int(K::FontHeight, f.Font.Height);
+  w.Int(K::FontPitch, f.Font.Pitch);
+  w.Int(K::FontSize, f.Font.Size);
+  w.Bool(K::FontBold, f.Font.Bold);
+  w.Bool(K::FontItalic, f.Font.Italic);
+  w.Bool(K::FontUnderline, f.Font.Underline);
+  w.Bool(K::FontStrikeOut, f.Font.StrikeOut);
+  w.Number(K::Width, f.Width);
+  w.Number(K::Height, f.Height);
+  if (f.Is(FigureKind::Picture) || f.Is(FigureKind::Photo)) PutPicture(doc, section, f);
+  if (f.Is(FigureKind::Curve)) PutCurvePoints(doc, section, f.Points);
+}
+
+// The whole scheme, section after section, each made in one run.
+template <typename Doc>
+bool WriteScheme(const stScena& scene, const FormulaGrid& rows, const EditorState& state, Doc& doc) {
+  bool ok = true;
+  {
+    SectionWriter<Doc> common(doc, kCommon, ok);
+    common.String(u"FormatFile", state.FormatTag);
+    common.Int(u"_IMAGE_WIDTH", state.ImageWidth);
+    common.Int(u"_IMAGE_HEIGHT", state.ImageHeight);
+    common.Color(u"ColorBackground", state.BackgroundColor);
+    common.Int(u"FigCount", static_cast<int>(scene.Figures.size()));
+  }
+  SectionWriter<Doc>(doc, u"Lupa", ok).Bool(u"Enabled", state.LupaEnabled);
+  SectionWriter<Doc>(doc, u"Grid", ok).Color(u"GridColor", state.GridColor);
+  {
+    SectionWriter<Doc> w(doc, u"Strelki", ok);
+    w.Bool(u"Show", state.ShowStrelki);
+    w.Int(u"VidColor", state.StrelkiVidColor);
+    w.Color(u"Color", state.StrelkiColor);
+  }
+
+  int i = 0;
+  for (const stFigure& f : scene.Figures) WriteFigure(doc, FigureSection(++i), f, ok);
+
+  int k = 0;
+  for (const QStringList& row : rows) {
+    if (!RowHasText(row)) continue;
+    const NumberedSection section = FormulaSection(++k);
+    using K = FormulaKey;
+    SectionWriter<Doc> w(doc, section, ok);
+    w.String(K::Name, row.value(0));
+    w.String(K::Formula, row.value(1));
+    w.String(K::Value, row.value(2));
+  }
+  SectionWriter<Doc>(doc, kFormula, ok).Int(u"Count", k);
+  return ok;
+}
+
+}  // namespace
+
+bool RowHasText(const QStringList& row) {
+  return std::any_of(row.begin(), row.end(), [](const QString& c) { return !c.trimmed().isEmpty(); });
+}
+
+void WriteCurvePoints(IniDocument& doc, const QString& section, const std::vector<QPoint>& points) {
+  PutCurvePoints(doc, section, points);
 }
 
 void ReadCurvePoints(const IniDocument& doc, const QString& section, std::vector<QPoint>& points) {
-  QByteArray bytes;
-  doc.BinaryValue(section, QStringLiteral("Point"), bytes);
-  points.clear();
-  while (!bytes.isEmpty() && (bytes.endsWith('\n') || bytes.endsWith('\r'))) bytes.chop(1);
-  const QString text = QString::fromLatin1(bytes);
-  points.reserve(static_cast<size_t>(text.size() / 8));
-  for (qsizetype at = 0; at + 8 <= text.size(); at += 8) {
-    const int x = ParseHex4(QStringView(text).mid(at, 4));
-    const int y = ParseHex4(QStringView(text).mid(at + 4, 4));
-    if (x >= 0 && y >= 0) points.emplace_back(x, y);
-  }
+  ParseCurvePoints(doc.ValueView(section, KeyName(FigureKey::Point)), points);
 }
 
 bool ReadShemaDocument(const IniDocument& doc, stScena& scene, FormulaGrid& rows, EditorState& state,
@@ -257,15 +394,15 @@ bool ReadShemaDocument(const IniDocument& doc, stScena& scene, FormulaGrid& rows
   count = std::clamp(count, 0, kMaxSchemeFormulas);
   if (count > 0) rows = FormulaGrid(count, QStringList{QString(), QString(), QString()});
   for (int k = 1; k <= count; ++k) {
-    const QString section = FormulaSection(k);
+    using K = FormulaKey;
     QStringList& row = rows[k - 1];
-    const SectionReader r(doc, section);
-    r.String(u"Name", row[0]);
-    r.String(u"Formula", row[1]);
+    const RecordReader<K> r(doc, FormulaSection(k));
+    r.String(K::Name, row[0]);
+    r.String(K::Formula, row[1]);
     if (hooks.evaluateRow)
       row[2] = hooks.evaluateRow(scene, rows, k - 1);
     else
-      r.String(u"Value", row[2]);
+      r.String(K::Value, row[2]);
   }
   return true;
 }
@@ -281,44 +418,13 @@ bool LoadShemaFile(const QString& path, stScena& scene, FormulaGrid& rows, Edito
 
 bool BuildShemaDocument(const stScena& scene, const FormulaGrid& rows, const EditorState& state, IniDocument& doc) {
   doc.Clear();
-  bool ok = true;
-  {
-    SectionWriter common(doc, kCommon, ok);
-    common.String(u"FormatFile", state.FormatTag);
-    common.Int(u"_IMAGE_WIDTH", state.ImageWidth);
-    common.Int(u"_IMAGE_HEIGHT", state.ImageHeight);
-    common.Color(u"ColorBackground", state.BackgroundColor);
-  }
-  const QString lupa = QStringLiteral("Lupa"), grid = QStringLiteral("Grid"), strelki = QStringLiteral("Strelki");
-  SectionWriter(doc, lupa, ok).Bool(u"Enabled", state.LupaEnabled);
-  SectionWriter(doc, grid, ok).Color(u"GridColor", state.GridColor);
-  {
-    SectionWriter w(doc, strelki, ok);
-    w.Bool(u"Show", state.ShowStrelki);
-    w.Int(u"VidColor", state.StrelkiVidColor);
-    w.Color(u"Color", state.StrelkiColor);
-  }
-  SectionWriter(doc, kCommon, ok).Int(u"FigCount", static_cast<int>(scene.Figures.size()));
-
-  int i = 0;
-  for (const stFigure& f : scene.Figures) WriteFigure(doc, FigureSection(++i), f, ok);
-
-  int k = 0;
-  for (const QStringList& row : rows) {
-    if (!RowHasText(row)) continue;
-    const QString section = FormulaSection(++k);
-    SectionWriter w(doc, section, ok);
-    w.String(u"Name", row.value(0));
-    w.String(u"Formula", row.value(1));
-    w.String(u"Value", row.value(2));
-  }
-  SectionWriter(doc, kFormula, ok).Int(u"Count", k);
-  return ok;
+  return WriteScheme(scene, rows, state, doc);
 }
 
 bool SaveShemaFile(const QString& path, const stScena& scene, const FormulaGrid& rows, const EditorState& state) {
-  IniDocument doc;
-  return BuildShemaDocument(scene, rows, state, doc) && doc.SaveFile(path);
+  // A fresh file needs no look-ups: its bytes are made as they are written.
+  IniDocumentBuilder file;
+  return WriteScheme(scene, rows, state, file) && file.SaveFile(path);
 }
 
 }  // namespace korvan

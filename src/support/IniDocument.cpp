@@ -85,6 +85,16 @@ bool HasLineBreak(QStringView s) {
   return false;
 }
 
+// A trimmed section name the "[name]" line can hold.
+bool ValidSectionName(QStringView sec) {
+  return !sec.isEmpty() && !sec.contains(u']') && !HasLineBreak(sec) && cp1251::CanEncode(sec);
+}
+
+// What a trimmed key must be apart from its characters: a line starting with "[" would be a
+// section and one with ";" a comment. Its characters must further be in the code page, with no
+// "=" and no line break.
+bool KeyShapeAllowed(QStringView k) { return !k.isEmpty() && k.front() != u'[' && k.front() != u';'; }
+
 }  // namespace
 
 struct IniDocument::Data {
@@ -120,9 +130,8 @@ struct IniDocument::Data {
   std::vector<Line> lines;
   int32_t preambleCount = 0;  // lines[0, preambleCount) stand before the first section
   std::vector<Section> sections;
-  // Open addressing from folded name hash to the first section of that name; -1 is empty.
-  std::vector<int32_t> index;
-  int32_t indexed = 0;
+  // From folded name hash to the first section of that name.
+  ini_detail::HashSlots index;
 
   QStringView Text(qsizetype off, qsizetype len) const { return QStringView(arena).sliced(off, len); }
   QStringView Name(const Section& s) const { return Text(s.off + s.nameBegin, s.nameLen); }
@@ -140,45 +149,23 @@ struct IniDocument::Data {
   }
 
   void RebuildIndex() {
-    size_t size = 16;
-    while (size < sections.size() * 2) size *= 2;
-    index.assign(size, -1);
-    indexed = 0;
+    index.Reset(sections.size());
     for (int32_t i = 0; i < int32_t(sections.size()); ++i) IndexInsert(i);
   }
 
+  int32_t FindSection(QStringView name, uint32_t h) const {
+    return index.Find(h, [&](int32_t i) {
+      const Section& s = sections[size_t(i)];
+      return s.nameHash == h && s.nameLen == name.size() && FoldEqual(Name(s).data(), name);
+    });
+  }
+  int32_t FindSection(QStringView name) const { return FindSection(name, HashFolded(name)); }
+
   // Later sections of an existing name are not indexed: the first one wins for every lookup.
   void IndexInsert(int32_t i) {
-    if (size_t(indexed + 1) * 2 > index.size()) {
-      RebuildIndex();  // reinserts every section up to the last, i included
-      return;
-    }
-    const Section& s = sections[i];
-    const size_t mask = index.size() - 1;
-    for (size_t slot = s.nameHash & mask;; slot = (slot + 1) & mask) {
-      const int32_t other = index[slot];
-      if (other < 0) {
-        index[slot] = i;
-        ++indexed;
-        return;
-      }
-      const Section& o = sections[other];
-      if (o.nameHash == s.nameHash && o.nameLen == s.nameLen &&
-          FoldEqual(Name(o).data(), Name(s)))
-        return;
-    }
-  }
-
-  int32_t FindSection(QStringView name) const {
-    if (sections.empty()) return -1;
-    const uint32_t h = HashFolded(name);
-    const size_t mask = index.size() - 1;
-    for (size_t slot = h & mask;; slot = (slot + 1) & mask) {
-      const int32_t i = index[slot];
-      if (i < 0) return -1;
-      const Section& s = sections[i];
-      if (s.nameHash == h && s.nameLen == name.size() && FoldEqual(Name(s).data(), name)) return i;
-    }
+    const Section& s = sections[size_t(i)];
+    if (FindSection(Name(s), s.nameHash) >= 0) return;
+    index.Insert(s.nameHash, i, [&](int32_t j) { return sections[size_t(j)].nameHash; });
   }
 
   template <typename SectionT, typename LineT>
@@ -266,6 +253,7 @@ struct IniDocument::Data {
     dead = 0;
     lines.clear();
     sections.clear();
+    index.Reset(0);
     preambleCount = 0;
   }
 
@@ -426,6 +414,24 @@ class Encoder {
     }
   }
 
+  // Encodes and checks in one pass: false at the first character the code page lacks, a line
+  // break, or stop. Char is char16_t for text and unsigned char for Latin-1.
+  template <typename Char>
+  bool IntoChecked(const Char* src, qsizetype n, char* dst, char16_t stop) const {
+    for (qsizetype i = 0; i < n; ++i) {
+      const char16_t c = src[i];
+      if (c < 0x80) {
+        if (c == u'\r' || c == u'\n' || c == stop) return false;
+        dst[i] = static_cast<char>(c);
+      } else {
+        const int b = TryByte(c);
+        if (b < 0) return false;
+        dst[i] = static_cast<char>(b);
+      }
+    }
+    return true;
+  }
+
   void Into(QStringView text, char* dst) const {
     const char16_t* src = text.utf16();
     const qsizetype n = text.size();
@@ -444,12 +450,17 @@ class Encoder {
   }
 
  private:
-  unsigned char Byte(char16_t c) const {
-    if (c < 0x80) return static_cast<unsigned char>(c);
-    if (c >= 0x0400 && c < 0x0460) return cyrillic_[c - 0x0400];
+  // The byte of a character of 0x80 and above, or -1 when the code page has none.
+  int TryByte(char16_t c) const {
+    if (c >= 0x0400 && c < 0x0460) return cyrillic_[c - 0x0400] != 0 ? cyrillic_[c - 0x0400] : -1;
     for (int k = 0; k < otherCount_; ++k)
       if (other_[k].first == c) return other_[k].second;
-    return '?';  // unreachable: every text was checked before it entered the document
+    return -1;
+  }
+  unsigned char Byte(char16_t c) const {
+    if (c < 0x80) return static_cast<unsigned char>(c);
+    const int b = TryByte(c);
+    return b < 0 ? '?' : static_cast<unsigned char>(b);  // '?' unreachable: texts were checked
   }
 
   std::array<unsigned char, 0x60> cyrillic_{};
@@ -664,21 +675,26 @@ IniDocument::SectionRef IniDocument::Section(QStringView name) const {
   SectionRef ref;
   ref.doc_ = this;
   ref.index_ = d_->FindSection(TrimBlanks(name));
-  if (ref.index_ >= 0) {
-    const Data::Section& s = d_->sections[static_cast<size_t>(ref.index_)];
-    if (s.extra.empty() && s.count <= 256) {
-      uint32_t hashes[256];
-      int n = 0;
-      for (int32_t i = 0; i < s.count; ++i) {
-        const Data::Line& l = d_->lines[static_cast<size_t>(s.first + i)];
-        if (l.eq != 0) hashes[n++] = l.keyHash;
-      }
-      std::sort(hashes, hashes + n);
-      ref.distinct_ = std::adjacent_find(hashes, hashes + n) == hashes + n;
-    }
-  }
   return ref;
 }
+
+namespace {
+
+// Whether no two keys of a section share a hash (only known for sections of parsed lines alone).
+template <typename Data, typename Section>
+bool KeyHashesDistinct(const Data& d, const Section& s) {
+  if (!s.extra.empty() || s.count > 256) return false;
+  uint32_t hashes[256];
+  int n = 0;
+  for (int32_t i = 0; i < s.count; ++i) {
+    const auto& l = d.lines[static_cast<size_t>(s.first + i)];
+    if (l.eq != 0) hashes[n++] = l.keyHash;
+  }
+  std::sort(hashes, hashes + n);
+  return std::adjacent_find(hashes, hashes + n) == hashes + n;
+}
+
+}  // namespace
 
 std::optional<QStringView> IniDocument::SectionRef::ValueView(QStringView key) const {
   if (index_ < 0) return std::nullopt;
@@ -686,6 +702,7 @@ std::optional<QStringView> IniDocument::SectionRef::ValueView(QStringView key) c
   const QStringView k = TrimBlanks(key);
   if (k.isEmpty()) return std::nullopt;
   const Data::Section& s = d.sections[static_cast<size_t>(index_)];
+  if (distinct_ < 0) distinct_ = KeyHashesDistinct(d, s) ? 1 : 0;
   const uint32_t h = HashFolded(k);
   const Data::Line* found = nullptr;
   if (distinct_) {
@@ -709,15 +726,45 @@ std::optional<QStringView> IniDocument::SectionRef::ValueView(QStringView key) c
   return Unquoted(d.RawValue(*found));
 }
 
+void IniDocument::SectionRef::Read(const IniKeySet& keys, std::span<std::optional<QStringView>> values) const {
+  std::fill(values.begin(), values.end(), std::nullopt);
+  if (index_ < 0) return;
+  const Data& d = *doc_->d_;
+  // Lines in stored order, so that of two keys of one name the first is the one kept.
+  d.ForEachLine(d.sections[static_cast<size_t>(index_)], [&](const Data::Line& l) {
+    if (l.eq == 0) return;
+    const int k = keys.Find(l.keyHash, d.Key(l));
+    if (k >= 0 && size_t(k) < values.size() && !values[size_t(k)]) values[size_t(k)] = Unquoted(d.RawValue(l));
+  });
+}
+
+IniKeySet::IniKeySet(std::span<const QStringView> names) {
+  slots_.Reset(names.size());
+  for (const QStringView name : names) {
+    const QStringView n = TrimBlanks(name);
+    const auto i = int32_t(names_.size());
+    names_.push_back(n.toString());
+    hashes_.push_back(HashFolded(n));
+    slots_.Insert(hashes_.back(), i, [&](int32_t j) { return hashes_[size_t(j)]; });
+  }
+}
+
+int IniKeySet::Find(uint32_t hash, QStringView key) const {
+  return slots_.Find(hash, [&](int32_t i) {
+    const QString& name = names_[size_t(i)];
+    if (hashes_[size_t(i)] != hash || name.size() != key.size() || name.isEmpty()) return false;
+    // Keys are nearly always spelt as the program wrote them: a plain compare settles most.
+    return std::memcmp(name.constData(), key.data(), size_t(key.size()) * sizeof(QChar)) == 0 ||
+           FoldEqual(name.constData(), key);
+  });
+}
+
 bool IniDocument::SetValue(QStringView section, QStringView key, QStringView value) {
   Data& d = *d_;
   const QStringView sec = TrimBlanks(section);
   const QStringView k = TrimBlanks(key);
-  if (sec.isEmpty() || sec.contains(u']') || HasLineBreak(sec) || !cp1251::CanEncode(sec))
-    return false;
-  if (k.isEmpty() || k.contains(u'=') || k.front() == u'[' || k.front() == u';' ||
-      HasLineBreak(k) || !cp1251::CanEncode(k))
-    return false;
+  if (!ValidSectionName(sec)) return false;
+  if (!KeyShapeAllowed(k) || k.contains(u'=') || HasLineBreak(k) || !cp1251::CanEncode(k)) return false;
   if (HasLineBreak(value) || !cp1251::CanEncode(value)) return false;
 
   const int32_t si = d.FindSection(sec);
@@ -799,15 +846,24 @@ bool IniDocument::RemoveSection(QStringView section) {
 
 void IniDocument::Clear() { *d_ = Data(); }
 
-QString EncodeHex(QByteArrayView bytes) {
-  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
-  QString out(bytes.size() * 2, Qt::Uninitialized);
-  char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+namespace {
+
+// Two upper-case hexadecimal digits per byte, as text (char16_t) or as file bytes (char).
+template <typename Char>
+void WriteHexDigits(QByteArrayView bytes, Char* dst) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
   for (qsizetype i = 0; i < bytes.size(); ++i) {
     const auto b = static_cast<unsigned char>(bytes[i]);
-    dst[2 * i] = kDigits[b >> 4];
-    dst[2 * i + 1] = kDigits[b & 0x0F];
+    dst[2 * i] = static_cast<Char>(kDigits[b >> 4]);
+    dst[2 * i + 1] = static_cast<Char>(kDigits[b & 0x0F]);
   }
+}
+
+}  // namespace
+
+QString EncodeHex(QByteArrayView bytes) {
+  QString out(bytes.size() * 2, Qt::Uninitialized);
+  WriteHexDigits(bytes, reinterpret_cast<char16_t*>(out.data()));
   return out;
 }
 
@@ -843,6 +899,141 @@ bool DecodeHex(QStringView text, QByteArray& out) {
   bytes.truncate(n);
   out = std::move(bytes);
   return i == text.size();
+}
+
+// The builder keeps the document as file bytes. Each line is written in place, checked while it
+// is encoded, and taken back when a check fails; a section's header goes in with its first line,
+// so a section none of whose keys could be stored leaves no trace, as with SetValue.
+
+char* IniDocumentBuilder::Grow(qsizetype n) {
+  if (size_ + n > out_.size()) out_.resize(std::max(size_ + n, out_.size() * 2 + 4096));
+  char* at = out_.data() + size_;
+  size_ += n;
+  return at;
+}
+
+bool IniDocumentBuilder::Enter(QStringView section) {
+  const QStringView sec = TrimBlanks(section);
+  const bool same = sec.size() == current_.size() &&
+                    (std::memcmp(sec.data(), current_.constData(), size_t(sec.size()) * sizeof(QChar)) == 0 ||
+                     FoldEqual(current_.constData(), sec));
+  if (!same) {
+    if (headerWritten_) {
+      const auto i = int32_t(closed_.size());
+      closed_.push_back({currentHash_, currentNameOff_, current_.size()});
+      closedSlots_.Insert(currentHash_, i, [&](int32_t j) { return closed_[size_t(j)].hash; });
+    }
+    current_ = sec.toString();
+    currentHash_ = HashFolded(sec);
+    headerWritten_ = false;
+    const auto& fold = ByteFold().folded;
+    const bool closed = closedSlots_.Find(currentHash_, [&](int32_t j) {
+      const Closed& c = closed_[size_t(j)];
+      if (c.hash != currentHash_ || c.nameLen != sec.size()) return false;
+      for (qsizetype k = 0; k < sec.size(); ++k)
+        if (fold[static_cast<unsigned char>(out_[c.nameOff + k])] != Fold(sec[k].unicode())) return false;
+      return true;
+    }) >= 0;
+    currentValid_ = !closed && ValidSectionName(sec);
+  }
+  if (!currentValid_) return false;
+  if (!headerWritten_) {
+    // The empty line that ends the section before, then "[name]".
+    const bool first = size_ == 0;
+    char* at = Grow((first ? 0 : 2) + current_.size() + 4);
+    if (!first) {
+      std::memcpy(at, "\r\n", 2);
+      at += 2;
+    }
+    *at++ = '[';
+    currentNameOff_ = at - out_.constData();
+    Encode().Into(current_, at);
+    at += current_.size();
+    std::memcpy(at, "]\r\n", 3);
+  }
+  return true;
+}
+
+bool IniDocumentBuilder::EndLine(qsizetype lineStart, bool ok) {
+  if (ok) {
+    std::memcpy(Grow(2), "\r\n", 2);
+    headerWritten_ = true;
+  } else {
+    size_ = lineStart;  // the header too, when this line was to be the section's first
+  }
+  return ok;
+}
+
+template <typename PutValue>
+bool IniDocumentBuilder::WriteLine(QStringView section, QStringView key, qsizetype valueLen, PutValue&& putValue) {
+  const qsizetype start = size_;
+  if (!Enter(section)) return false;
+  // The key trimmed, as SetValue stores it.
+  const QStringView k = TrimBlanks(key);
+  if (valueLen > kMaxText - size_ - k.size() - 3) return EndLine(start, false);
+  char* at = Grow(k.size() + 1 + valueLen);
+  const bool ok = KeyShapeAllowed(k) && Encode().IntoChecked(k.utf16(), k.size(), at, u'=') &&
+                  putValue(at + k.size() + 1);
+  at[k.size()] = '=';
+  return EndLine(start, ok);
+}
+
+bool IniDocumentBuilder::SetValue(QStringView section, QStringView key, QStringView value) {
+  return WriteLine(section, key, value.size(), [&](char* dst) {
+    return Encode().IntoChecked(value.utf16(), value.size(), dst, u'\n');
+  });
+}
+
+bool IniDocumentBuilder::SetValue(QStringView section, QStringView key, QLatin1String value) {
+  return WriteLine(section, key, value.size(), [&](char* dst) {
+    const auto* latin1 = reinterpret_cast<const unsigned char*>(value.data());
+    return Encode().IntoChecked(latin1, value.size(), dst, u'\n');
+  });
+}
+
+bool IniDocumentBuilder::SetBinaryValue(QStringView section, QStringView key, QByteArrayView bytes) {
+  if (bytes.size() > kMaxText / 2) return false;
+  return WriteLine(section, key, bytes.size() * 2, [&](char* dst) {
+    WriteHexDigits(bytes, dst);
+    return true;
+  });
+}
+
+bool IniDocumentBuilder::AppendLines(QStringView section, const IniDocument& from, QStringView fromSection) {
+  const IniDocument::Data& d = *from.d_;
+  const int32_t si = d.FindSection(TrimBlanks(fromSection));
+  if (si < 0) return true;
+  bool ok = true;
+  d.ForEachLine(d.sections[size_t(si)], [&](const IniDocument::Data::Line& l) {
+    const qsizetype start = size_;
+    if (!Enter(section)) {
+      ok = false;
+      return;
+    }
+    // Texts in a document were checked when they entered it.
+    Encode().Into(d.Text(l.off, l.len), Grow(l.len));
+    EndLine(start, true);
+  });
+  return ok;
+}
+
+QByteArray IniDocumentBuilder::Bytes() const {
+  QByteArray bytes;
+  bytes.reserve(size_ + 2);
+  bytes.append(out_.constData(), size_);
+  if (size_ > 0) bytes.append("\r\n", 2);  // the empty line that ends the last section
+  return bytes;
+}
+
+bool IniDocumentBuilder::SaveFile(const QString& path) const {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  const bool written = file.write(out_.constData(), size_) == size_ && (size_ == 0 || file.write("\r\n", 2) == 2);
+  if (!written) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
 }
 
 }  // namespace korvan

@@ -13,10 +13,82 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace korvan {
+
+class IniDocumentBuilder;
+
+namespace ini_detail {
+
+// Open addressing from 32-bit hashes to indices of the owner's own records; -1 is an empty slot.
+class HashSlots {
+ public:
+  // Empties the table and sizes it for n indices.
+  void Reset(size_t n) {
+    size_t size = 16;
+    while (size < n * 2) size *= 2;
+    slots_.assign(size, -1);
+    count_ = 0;
+  }
+  // The first index stored under h for which match(i) holds, or -1.
+  template <typename Match>
+  int32_t Find(uint32_t h, Match&& match) const {
+    if (slots_.empty()) return -1;
+    const size_t mask = slots_.size() - 1;
+    for (size_t slot = h & mask;; slot = (slot + 1) & mask) {
+      const int32_t i = slots_[slot];
+      if (i < 0 || match(i)) return i;
+    }
+  }
+  // Stores i under h; hashOf(j) gives the hash of each index stored before, to grow the table.
+  template <typename HashOf>
+  void Insert(uint32_t h, int32_t i, HashOf&& hashOf) {
+    if ((count_ + 1) * 2 > slots_.size()) {
+      const std::vector<int32_t> old = std::move(slots_);
+      Reset(count_ + 1);
+      for (const int32_t j : old)
+        if (j >= 0) Place(hashOf(j), j);
+    }
+    Place(h, i);
+  }
+
+ private:
+  void Place(uint32_t h, int32_t i) {
+    const size_t mask = slots_.size() - 1;
+    size_t slot = h & mask;
+    while (slots_[slot] >= 0) slot = (slot + 1) & mask;
+    slots_[slot] = i;
+    ++count_;
+  }
+  std::vector<int32_t> slots_;
+  size_t count_ = 0;
+};
+
+}  // namespace ini_detail
+
+// Key names known in advance, hashed once: a record of many keys is then read in one walk over
+// its section (IniDocument::SectionRef::Read) instead of one search per key. Names are matched as
+// every lookup matches them (trimmed, without regard to letter case) and must differ in that sense.
+class IniKeySet {
+ public:
+  explicit IniKeySet(std::span<const QStringView> names);
+  IniKeySet(std::initializer_list<QStringView> names) : IniKeySet(std::span(names.begin(), names.size())) {}
+  qsizetype size() const { return qsizetype(names_.size()); }
+
+ private:
+  friend class IniDocument;
+  // The index of the name that key is, or -1; hash is the key's folded hash.
+  int Find(uint32_t hash, QStringView key) const;
+  std::vector<QString> names_;
+  std::vector<uint32_t> hashes_;
+  ini_detail::HashSlots slots_;
+};
 
 class IniDocument {
  public:
@@ -58,6 +130,9 @@ class IniDocument {
     // Value() of a key of this section, as a view into the document. Keys read in the order they
     // are stored cost one comparison each.
     std::optional<QStringView> ValueView(QStringView key) const;
+    // values[i] becomes ValueView(name i of keys) for every name of keys, in one walk over the
+    // section; values must hold keys.size() entries.
+    void Read(const IniKeySet& keys, std::span<std::optional<QStringView>> values) const;
 
    private:
     friend class IniDocument;
@@ -66,7 +141,8 @@ class IniDocument {
     // Where the search for the next key starts; only used when no two keys of the section share
     // a hash, so that starting anywhere still finds the first key of a name.
     mutable int next_ = 0;
-    bool distinct_ = false;
+    // Whether no two keys share a hash; found out on the first ValueView, since Read needs it not.
+    mutable int8_t distinct_ = -1;
   };
   SectionRef Section(QStringView name) const;
 
@@ -90,8 +166,56 @@ class IniDocument {
   void Clear();
 
  private:
+  friend class IniDocumentBuilder;
   struct Data;
   std::unique_ptr<Data> d_;
+};
+
+// A fresh document written straight into its file bytes, for a writer that makes each section in
+// one run and never repeats a key inside a section. The bytes are those IniDocument::Serialize
+// gives after the same SetValue calls on an empty document; what the builder saves is the lookup
+// of every key, and a second copy of every text.
+class IniDocumentBuilder {
+ public:
+  // IniDocument::SetValue of a fresh document, and false in the same cases. A section is written
+  // with its first key, and once another section has been written after it, it is closed: a
+  // value for it again is refused (false), as a record split in two would lose its second part.
+  bool SetValue(QStringView section, QStringView key, QStringView value);
+  // The same for a value of Latin-1 characters (number texts).
+  bool SetValue(QStringView section, QStringView key, QLatin1String value);
+  // IniDocument::SetBinaryValue: the hexadecimal text goes straight into the file bytes.
+  bool SetBinaryValue(QStringView section, QStringView key, QByteArrayView bytes);
+  // Every line of fromSection in from, as Serialize would write it, added to section here.
+  bool AppendLines(QStringView section, const IniDocument& from, QStringView fromSection);
+
+  // The file in the profile layout, as Serialize writes it.
+  QByteArray Bytes() const;
+  // Writes the bytes to path atomically, as IniDocument::SaveFile does.
+  bool SaveFile(const QString& path) const;
+
+ private:
+  bool Enter(QStringView section);
+  // Writes "key=" and the value that putValue(dst) encodes into valueLen bytes, or nothing when
+  // putValue or a check fails.
+  template <typename PutValue>
+  bool WriteLine(QStringView section, QStringView key, qsizetype valueLen, PutValue&& putValue);
+  char* Grow(qsizetype n);
+  bool EndLine(qsizetype lineStart, bool ok);
+  QByteArray out_;   // the bytes, without the empty line that ends the last section
+  qsizetype size_ = 0;
+  QString current_;  // the section written to last, trimmed
+  bool headerWritten_ = false;
+  bool currentValid_ = false;
+  uint32_t currentHash_ = 0;
+  qsizetype currentNameOff_ = 0;  // where the name of the current section stands in out_
+  // Sections written and left: folded hash, and where the name stands in out_.
+  struct Closed {
+    uint32_t hash;
+    qsizetype nameOff;
+    qsizetype nameLen;
+  };
+  std::vector<Closed> closed_;
+  ini_detail::HashSlots closedSlots_;
 };
 
 // Hexadecimal text of bytes: two upper-case digits per byte.

@@ -108,25 +108,65 @@ namespace {
 bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
 bool IsQuote(QChar c) { return c == u'"' || c == u'\''; }
 
-}  // namespace
+// Number texts go in as Latin-1, so that a builder takes them without a QString.
+bool SetLatin1(IniDocument& doc, QStringView section, QStringView key, QLatin1String text) {
+  return doc.SetValue(section, key, QString(text));
+}
+bool SetLatin1(IniDocumentBuilder& doc, QStringView section, QStringView key, QLatin1String text) {
+  return doc.SetValue(section, key, text);
+}
 
-bool WriteIniString(IniDocument& doc, QStringView section, QStringView key, QStringView value) {
+template <typename Doc>
+bool WriteString(Doc& doc, QStringView section, QStringView key, QStringView value) {
   const bool needsQuotes = !value.isEmpty() && (IsBlank(value.front()) || IsBlank(value.back()) ||
                                                 (value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front()));
   if (!needsQuotes) return doc.SetValue(section, key, value);
   return doc.SetValue(section, key, QString(u'"' + value.toString() + u'"'));
 }
 
-bool WriteIniInt(IniDocument& doc, QStringView section, QStringView key, int value) {
-  return doc.SetValue(section, key, QString::number(value));
+template <typename Doc>
+bool WriteInt(Doc& doc, QStringView section, QStringView key, int value) {
+  char text[16];
+  const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  return SetLatin1(doc, section, key, QLatin1String(text, end));
 }
 
-bool WriteIniDouble(IniDocument& doc, QStringView section, QStringView key, double value) {
+template <typename Doc>
+bool WriteDouble(Doc& doc, QStringView section, QStringView key, double value) {
   return doc.SetValue(section, key, QString::number(value, 'g', 15));
 }
 
+template <typename Doc>
+bool WriteBool(Doc& doc, QStringView section, QStringView key, bool value) {
+  return SetLatin1(doc, section, key, QLatin1String(value ? "1" : "0"));
+}
+
+}  // namespace
+
+bool WriteIniString(IniDocument& doc, QStringView section, QStringView key, QStringView value) {
+  return WriteString(doc, section, key, value);
+}
+bool WriteIniInt(IniDocument& doc, QStringView section, QStringView key, int value) {
+  return WriteInt(doc, section, key, value);
+}
+bool WriteIniDouble(IniDocument& doc, QStringView section, QStringView key, double value) {
+  return WriteDouble(doc, section, key, value);
+}
 bool WriteIniBool(IniDocument& doc, QStringView section, QStringView key, bool value) {
-  return doc.SetValue(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+  return WriteBool(doc, section, key, value);
+}
+
+bool WriteIniString(IniDocumentBuilder& doc, QStringView section, QStringView key, QStringView value) {
+  return WriteString(doc, section, key, value);
+}
+bool WriteIniInt(IniDocumentBuilder& doc, QStringView section, QStringView key, int value) {
+  return WriteInt(doc, section, key, value);
+}
+bool WriteIniDouble(IniDocumentBuilder& doc, QStringView section, QStringView key, double value) {
+  return WriteDouble(doc, section, key, value);
+}
+bool WriteIniBool(IniDocumentBuilder& doc, QStringView section, QStringView key, bool value) {
+  return WriteBool(doc, section, key, value);
 }
 
 }  // namespace korvan

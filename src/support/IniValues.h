@@ -36,4 +36,10 @@ bool WriteIniDouble(IniDocument& doc, QStringView section, QStringView key, doub
 // "1" or "0".
 bool WriteIniBool(IniDocument& doc, QStringView section, QStringView key, bool value);
 
+// The same writes into a fresh document that is being built; the texts are the same to the byte.
+bool WriteIniString(IniDocumentBuilder& doc, QStringView section, QStringView key, QStringView value);
+bool WriteIniInt(IniDocumentBuilder& doc, QStringView section, QStringView key, int value);
+bool WriteIniDouble(IniDocumentBuilder& doc, QStringView section, QStringView key, double value);
+bool WriteIniBool(IniDocumentBuilder& doc, QStringView section, QStringView key, bool value);
+
 }  // namespace korvan
