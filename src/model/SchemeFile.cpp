@@ -108,22 +108,32 @@ void ReadString(std::optional<QStringView> v, QString& out) {
   out = v->toString();
   if (out.contains(QLatin1Char('\r'))) out.replace(QLatin1Char('\r'), QLatin1Char(' '));
 }
-// A missing number is 0.
-void ReadNumber(std::optional<QStringView> v, double& out) { out = v ? ZString::ParseNumber(v->toString()) : 0.0; }
+// A missing number is 0. A number in the form the writer gives reads straight from the file's
+// text; anything else (a decimal comma, trailing junk) takes the lenient reader of the editor.
+void ReadNumber(std::optional<QStringView> v, double& out) {
+  if (!v) {
+    out = 0.0;
+  } else if (const std::optional<double> d = ParseIniDouble(*v)) {
+    out = *d;
+  } else {
+    out = ZString::ParseNumber(v->toString());
+  }
+}
 
-// The values of one record: its section is walked once for all its keys.
+// The values of one record: its section is walked once for all its keys. Read by the type of
+// the field they go to.
 template <typename Key>
 class RecordReader {
  public:
   RecordReader(const IniDocument& doc, QStringView section) { doc.Section(section).Read(KeySet<Key>(), values_); }
 
   std::optional<QStringView> View(Key key) const { return values_[size_t(key)]; }
-  void Int(Key key, std::int32_t& out) const { ReadInt(View(key), out); }
-  void Byte(Key key, std::uint8_t& out) const { ReadByte(View(key), out); }
-  void Color(Key key, ColorRef& out) const { ReadColor(View(key), out); }
-  void Bool(Key key, bool& out) const { ReadBool(View(key), out); }
-  void String(Key key, QString& out) const { ReadString(View(key), out); }
-  void Number(Key key, double& out) const { ReadNumber(View(key), out); }
+  void operator()(Key key, std::int32_t& out) const { ReadInt(View(key), out); }
+  void operator()(Key key, std::uint8_t& out) const { ReadByte(View(key), out); }
+  void operator()(Key key, ColorRef& out) const { ReadColor(View(key), out); }
+  void operator()(Key key, bool& out) const { ReadBool(View(key), out); }
+  void operator()(Key key, QString& out) const { ReadString(View(key), out); }
+  void operator()(Key key, double& out) const { ReadNumber(View(key), out); }
 
  private:
   std::array<std::optional<QStringView>, size_t(Key::Count)> values_;
@@ -148,6 +158,20 @@ class SectionWriter {
   template <typename Key>
   void Number(Key key, double v) { String(key, ZString::FormatNumber(v)); }
 
+  // Written by the type of the field: every whole number as an integer, a double as a number.
+  template <typename Key>
+  void operator()(Key key, std::int32_t v) { Int(key, v); }
+  template <typename Key>
+  void operator()(Key key, std::uint8_t v) { Int(key, v); }
+  template <typename Key>
+  void operator()(Key key, ColorRef v) { Color(key, v); }
+  template <typename Key>
+  void operator()(Key key, bool v) { Bool(key, v); }
+  template <typename Key>
+  void operator()(Key key, QStringView v) { String(key, v); }
+  template <typename Key>
+  void operator()(Key key, double v) { Number(key, v); }
+
  private:
   void Keep(bool written) { ok_ = ok_ && written; }
   Doc& doc_;
@@ -155,18 +179,15 @@ class SectionWriter {
   bool& ok_;
 };
 
-int HexDigit(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  return -1;
-}
-
-// Four hex digits as a number, or -1.
+// Four hexadecimal digits (of either case) as a number, or -1.
 int ParseHex4(const char* s) {
   int v = 0;
   for (int k = 0; k < 4; ++k) {
-    const int d = HexDigit(static_cast<unsigned char>(s[k]));
+    const auto c = static_cast<unsigned char>(s[k]);
+    int d = -1;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
     if (d < 0) return -1;
     v = v * 16 + d;
   }
@@ -215,94 +236,64 @@ void PutPicture(IniDocumentBuilder& doc, QStringView section, const stFigure& f)
   doc.AppendLines(section, picture, name);
 }
 
-stFigure ReadFigure(const IniDocument& doc, QStringView section) {
+// Every field a figure's section keeps, in the order of its keys: the one list that reader and
+// writer both walk (Figure is stFigure to read into, const stFigure to write from).
+template <typename Fields, typename Figure>
+void FigureFields(Fields& io, Figure& f) {
   using K = FigureKey;
+  io(K::Guid, f.Guid);
+  io(K::GuidParent, f.GuidParent);
+  io(K::Name, f.Name);
+  io(K::Vid, f.Vid);
+  io(K::VidFill, f.VidFill);
+  io(K::X0, f.X0);
+  io(K::Y0, f.Y0);
+  io(K::X1, f.X1);
+  io(K::Y1, f.Y1);
+  io(K::DeltaXParent, f.DeltaXParent);
+  io(K::DeltaYParent, f.DeltaYParent);
+  io(K::Text, f.Text);
+  io(K::TextPosition, f.TextPosition);
+  io(K::ShowStrelki, f.ShowStrelki);
+  io(K::PenColor, f.PenColor);
+  io(K::PenStyle, f.PenStyle);
+  io(K::PenWidth, f.PenWidth);
+  io(K::BrushColor, f.BrushColor);
+  io(K::BrushStyle, f.BrushStyle);
+  io(K::VidStrelkaLineLengthHor, f.VidStrelkaLineLengthHor);
+  io(K::StrelkaLineLengthHor, f.StrelkaLineLengthHor);
+  io(K::VidStrelkaLineLengthVer, f.VidStrelkaLineLengthVer);
+  io(K::StrelkaLineLengthVer, f.StrelkaLineLengthVer);
+  io(K::TableRow, f.TableRow);
+  io(K::TableColumn, f.TableColumn);
+  io(K::FontName, f.Font.Name);
+  io(K::FontCharset, f.Font.Charset);
+  io(K::FontColor, f.Font.Color);
+  io(K::FontHeight, f.Font.Height);
+  io(K::FontPitch, f.Font.Pitch);
+  io(K::FontSize, f.Font.Size);
+  io(K::FontBold, f.Font.Bold);
+  io(K::FontItalic, f.Font.Italic);
+  io(K::FontUnderline, f.Font.Underline);
+  io(K::FontStrikeOut, f.Font.StrikeOut);
+  io(K::Width, f.Width);
+  io(K::Height, f.Height);
+}
+
+stFigure ReadFigure(const IniDocument& doc, QStringView section) {
   stFigure f;
-  const RecordReader<K> r(doc, section);
-  r.String(K::Guid, f.Guid);
+  const RecordReader<FigureKey> r(doc, section);
+  FigureFields(r, f);
   if (f.Guid.trimmed().isEmpty()) f.Guid = NewGuidText();
-  r.String(K::GuidParent, f.GuidParent);
-  r.String(K::Name, f.Name);
-  r.Byte(K::Vid, f.Vid);
-  r.Byte(K::VidFill, f.VidFill);
-  r.Int(K::X0, f.X0);
-  r.Int(K::Y0, f.Y0);
-  r.Int(K::X1, f.X1);
-  r.Int(K::Y1, f.Y1);
-  r.Int(K::DeltaXParent, f.DeltaXParent);
-  r.Int(K::DeltaYParent, f.DeltaYParent);
-  r.String(K::Text, f.Text);
-  r.Byte(K::TextPosition, f.TextPosition);
-  r.Bool(K::ShowStrelki, f.ShowStrelki);
-  r.Color(K::PenColor, f.PenColor);
-  r.Byte(K::PenStyle, f.PenStyle);
-  r.Int(K::PenWidth, f.PenWidth);
-  r.Color(K::BrushColor, f.BrushColor);
-  r.Byte(K::BrushStyle, f.BrushStyle);
-  r.Byte(K::VidStrelkaLineLengthHor, f.VidStrelkaLineLengthHor);
-  r.Int(K::StrelkaLineLengthHor, f.StrelkaLineLengthHor);
-  r.Byte(K::VidStrelkaLineLengthVer, f.VidStrelkaLineLengthVer);
-  r.Int(K::StrelkaLineLengthVer, f.StrelkaLineLengthVer);
-  r.Int(K::TableRow, f.TableRow);
-  r.Int(K::TableColumn, f.TableColumn);
-  r.String(K::FontName, f.Font.Name);
-  r.Int(K::FontCharset, f.Font.Charset);
-  r.Color(K::FontColor, f.Font.Color);
-  r.Int(K::FontHeight, f.Font.Height);
-  r.Byte(K::FontPitch, f.Font.Pitch);
-  r.Int(K::FontSize, f.Font.Size);
-  r.Bool(K::FontBold, f.Font.Bold);
-  r.Bool(K::FontItalic, f.Font.Italic);
-  r.Bool(K::FontUnderline, f.Font.Underline);
-  r.Bool(K::FontStrikeOut, f.Font.StrikeOut);
-  r.Number(K::Width, f.Width);
-  r.Number(K::Height, f.Height);
   if (f.Is(FigureKind::Picture) || f.Is(FigureKind::Photo)) ReadFigurePicture(doc, section.toString(), f);
-  if (f.Is(FigureKind::Curve)) ParseCurvePoints(r.View(K::Point), f.Points);
+  if (f.Is(FigureKind::Curve)) ParseCurvePoints(r.View(FigureKey::Point), f.Points);
   return f;
 }
 
 template <typename Doc>
 void WriteFigure(Doc& doc, QStringView section, const stFigure& f, bool& ok) {
-  using K = FigureKey;
   SectionWriter<Doc> w(doc, section, ok);
-  w.String(K::Guid, f.Guid);
-  w.String(K::GuidParent, f.GuidParent);
-  w.String(K::Name, f.Name);
-  w.Int(K::Vid, f.Vid);
-  w.Int(K::VidFill, f.VidFill);
-  w.Int(K::X0, f.X0);
-  w.Int(K::Y0, f.Y0);
-  w.Int(K::X1, f.X1);
-  w.Int(K::Y1, f.Y1);
-  w.Int(K::DeltaXParent, f.DeltaXParent);
-  w.Int(K::DeltaYParent, f.DeltaYParent);
-  w.String(K::Text, f.Text);
-  w.Int(K::TextPosition, f.TextPosition);
-  w.Bool(K::ShowStrelki, f.ShowStrelki);
-  w.Color(K::PenColor, f.PenColor);
-  w.Int(K::PenStyle, f.PenStyle);
-  w.Int(K::PenWidth, f.PenWidth);
-  w.Color(K::BrushColor, f.BrushColor);
-  w.Int(K::BrushStyle, f.BrushStyle);
-  w.Int(K::VidStrelkaLineLengthHor, f.VidStrelkaLineLengthHor);
-  w.Int(K::StrelkaLineLengthHor, f.StrelkaLineLengthHor);
-  w.Int(K::VidStrelkaLineLengthVer, f.VidStrelkaLineLengthVer);
-  w.Int(K::StrelkaLineLengthVer, f.StrelkaLineLengthVer);
-  w.Int(K::TableRow, f.TableRow);
-  w.Int(K::TableColumn, f.TableColumn);
-  w.String(K::FontName, f.Font.Name);
-  w.Int(K::FontCharset, f.Font.Charset);
-  w.Color(K::FontColor, f.Font.Color);
-  w.Int(K::FontHeight, f.Font.Height);
-  w.Int(K::FontPitch, f.Font.Pitch);
-  w.Int(K::FontSize, f.Font.Size);
-  w.Bool(K::FontBold, f.Font.Bold);
-  w.Bool(K::FontItalic, f.Font.Italic);
-  w.Bool(K::FontUnderline, f.Font.Underline);
-  w.Bool(K::FontStrikeOut, f.Font.StrikeOut);
-  w.Number(K::Width, f.Width);
-  w.Number(K::Height, f.Height);
+  FigureFields(w, f);
   if (f.Is(FigureKind::Picture) || f.Is(FigureKind::Photo)) PutPicture(doc, section, f);
   if (f.Is(FigureKind::Curve)) PutCurvePoints(doc, section, f.Points);
 }
@@ -397,12 +388,12 @@ bool ReadShemaDocument(const IniDocument& doc, stScena& scene, FormulaGrid& rows
     using K = FormulaKey;
     QStringList& row = rows[k - 1];
     const RecordReader<K> r(doc, FormulaSection(k));
-    r.String(K::Name, row[0]);
-    r.String(K::Formula, row[1]);
+    r(K::Name, row[0]);
+    r(K::Formula, row[1]);
     if (hooks.evaluateRow)
       row[2] = hooks.evaluateRow(scene, rows, k - 1);
     else
-      r.String(K::Value, row[2]);
+      r(K::Value, row[2]);
   }
   return true;
 }

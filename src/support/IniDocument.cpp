@@ -37,7 +37,7 @@ constexpr char16_t Fold(char16_t c) {
   return c;
 }
 
-// Folded character of every file byte, so the parser hashes keys without decoding them first.
+// Folded character of every file byte, to compare names in the file's bytes with text.
 struct ByteFoldTable {
   std::array<char16_t, 256> folded{};
   ByteFoldTable() {
@@ -53,17 +53,98 @@ const ByteFoldTable& ByteFold() {
   return table;
 }
 
-// FNV-1a over folded UTF-16 units; the same value whether the name comes from bytes or a QString.
-constexpr uint32_t kHashSeed = 2166136261u;
-inline uint32_t HashStep(uint32_t h, char16_t folded) {
-  h ^= folded;
-  return h * 16777619u;
+// Names are hashed as the bytes of their folded Windows-1251 text, eight to a 64-bit word: the
+// parse hashes every key of a file straight from its bytes, and one multiplication per eight
+// characters keeps the chain of dependent steps short. A character the code page lacks counts
+// as byte 0; such a name matches no file name anyway, and every hash hit is checked.
+struct HashTables {
+  std::array<unsigned char, 256> byteFold{};       // file byte -> byte of its folded character
+  std::array<unsigned char, 0x10000> charFold{};  // character -> byte of its folded character
+  HashTables() {
+    QByteArray all(256, '\0');
+    for (int b = 0; b < 256; ++b) all[b] = static_cast<char>(b);
+    const QString text = cp1251::Decode(all);
+    for (int b = 0; b < 256; ++b) charFold[text[b].unicode()] = static_cast<unsigned char>(b);
+    // Folding stays inside the code page, so the folded character has a byte too.
+    for (int b = 0; b < 256; ++b) byteFold[b] = charFold[Fold(text[b].unicode())];
+    for (int b = 0; b < 256; ++b) charFold[text[b].unicode()] = byteFold[b];
+  }
+};
+
+const HashTables& Hashing() {
+  static const HashTables tables;
+  return tables;
 }
 
+constexpr uint64_t kHashSeed = 0x243F6A8885A308D3ull;
+constexpr uint64_t kHashMul = 0x9E3779B97F4A7C15ull;
+
+// Eight file bytes folded: ASCII by arithmetic on the whole word, anything else by the table.
+inline uint64_t FoldWord(uint64_t w, const HashTables& t) {
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  if ((w & kHigh) == 0) {
+    // Bit 7 of a byte ends up set exactly for 'A'..'Z'; moved to bit 5 it makes the small letter.
+    const uint64_t upper = ((w + 0x3F3F3F3F3F3F3F3Full) ^ (w + 0x2525252525252525ull)) & kHigh;
+    return w | (upper >> 2);
+  }
+  unsigned char b[8];
+  std::memcpy(b, &w, 8);
+  for (unsigned char& c : b) c = t.byteFold[c];
+  std::memcpy(&w, b, 8);
+  return w;
+}
+
+inline uint32_t HashFinish(uint64_t h) {
+  // Tables take the low bits, which a product mixes least: fold the high half into them.
+  return uint32_t(h ^ (h >> 32));
+}
+
+// The hash of file bytes p[0, n).
+inline uint32_t HashFoldedBytes(const HashTables& t, const char* p, qsizetype n) {
+  uint64_t h = kHashSeed ^ uint64_t(n);
+  qsizetype i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    h = (h ^ FoldWord(w, t)) * kHashMul;
+  }
+  if (i < n) {
+    unsigned char b[8] = {};
+    for (qsizetype k = 0; i + k < n; ++k) b[k] = static_cast<unsigned char>(p[i + k]);
+    uint64_t w;
+    std::memcpy(&w, b, 8);
+    h = (h ^ FoldWord(w, t)) * kHashMul;
+  }
+  return HashFinish(h);
+}
+
+// The same hash for text: the one its Windows-1251 bytes have.
 uint32_t HashFolded(QStringView s) {
-  uint32_t h = kHashSeed;
-  for (QChar c : s) h = HashStep(h, Fold(c.unicode()));
-  return h;
+  const HashTables& t = Hashing();
+  const qsizetype n = s.size();
+  uint64_t h = kHashSeed ^ uint64_t(n);
+  for (qsizetype i = 0; i < n; i += 8) {
+    unsigned char b[8] = {};
+    for (qsizetype k = 0; k < 8 && i + k < n; ++k) b[k] = t.charFold[s[i + k].unicode()];
+    uint64_t w;
+    std::memcpy(&w, b, 8);
+    h = (h ^ w) * kHashMul;
+  }
+  return HashFinish(h);
+}
+
+// Equal UTF-16 units, four at a time; most names are found spelt as they were written.
+bool SameUnits(const QChar* a, const QChar* b, qsizetype n) {
+  qsizetype i = 0;
+  for (; i + 4 <= n; i += 4) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return false;
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
 }
 
 bool FoldEqual(const QChar* a, QStringView b) {
@@ -289,7 +370,7 @@ size_t CountNewlines(const char* p, qsizetype n) {
 // Every byte is one UTF-16 unit in the arena, so offsets found in the bytes hold there too; the
 // structure is read from the bytes with memchr, and decoding is a separate tight loop.
 void IniDocument::Data::Scan(const char* p, qsizetype n) {
-  const auto& fold = ByteFold().folded;
+  const HashTables& hashing = Hashing();
   // One record per line, reserved exactly: growing a vector of 400,000 records copies and
   // touches far more memory than counting the line ends does.
   lines.reserve(CountNewlines(p, n) + 1);
@@ -324,9 +405,7 @@ void IniDocument::Data::Scan(const char* p, qsizetype n) {
       while (ne > nb && (p[ne - 1] == ' ' || p[ne - 1] == '\t')) --ne;
       s.nameBegin = uint32_t(nb - lineStart);
       s.nameLen = uint32_t(ne - nb);
-      uint32_t h = kHashSeed;
-      for (qsizetype i = nb; i < ne; ++i) h = HashStep(h, fold[static_cast<unsigned char>(p[i])]);
-      s.nameHash = h;
+      s.nameHash = HashFoldedBytes(hashing, p + nb, ne - nb);
       s.first = int32_t(lines.size());
       current = &s;
       continue;
@@ -342,10 +421,8 @@ void IniDocument::Data::Scan(const char* p, qsizetype n) {
     qsizetype ke = eq - p;
     while (ke > b && (p[ke - 1] == ' ' || p[ke - 1] == '\t')) --ke;
     if (ke == b) continue;  // "=value" names no key
-    uint32_t h = kHashSeed;
-    for (qsizetype i = b; i < ke; ++i) h = HashStep(h, fold[static_cast<unsigned char>(p[i])]);
     l.eq = uint32_t((eq - p) + 1 - lineStart);
-    l.keyHash = h;
+    l.keyHash = HashFoldedBytes(hashing, p + b, ke - b);
   }
   if (current) current->count = int32_t(lines.size()) - current->first;
   RebuildIndex();
@@ -534,14 +611,15 @@ void DecodeInPlace(QString& arena, qsizetype n) {
     std::memcpy(block, src + at, size_t(m));
     char16_t* out = dst + at;
     qsizetype i = 0;
-    // Most of a scheme is ASCII: eight such bytes widen without a table look-up.
-    for (; i + 8 <= m; i += 8) {
-      uint64_t word;
-      std::memcpy(&word, block + i, 8);
-      if ((word & 0x8080808080808080ull) == 0) {
-        for (int k = 0; k < 8; ++k) out[i + k] = block[i + k];
+    // Most of a scheme is ASCII: a run of 32 such bytes widens without table look-ups, in loops
+    // simple enough for the compiler to do 16 bytes at a time.
+    for (; i + 32 <= m; i += 32) {
+      unsigned char any = 0;
+      for (int k = 0; k < 32; ++k) any |= block[i + k];
+      if (any < 0x80) {
+        for (int k = 0; k < 32; ++k) out[i + k] = block[i + k];
       } else {
-        for (int k = 0; k < 8; ++k) out[i + k] = table[block[i + k]];
+        for (int k = 0; k < 32; ++k) out[i + k] = table[block[i + k]];
       }
     }
     for (; i < m; ++i) out[i] = table[block[i]];
@@ -657,6 +735,14 @@ QStringView Unquoted(QStringView v) {
   return v;
 }
 
+// Whether key, of folded hash hash, is a name of a key set. Keys are nearly always spelt as the
+// program wrote them: a plain compare settles most.
+template <typename Name>
+bool NameIs(const Name& name, uint32_t hash, QStringView key) {
+  return name.hash == hash && name.text.size() == key.size() && !key.isEmpty() &&
+         (SameUnits(name.text.constData(), key.data(), key.size()) || FoldEqual(name.text.constData(), key));
+}
+
 }  // namespace
 
 std::optional<QStringView> IniDocument::ValueView(QStringView section, QStringView key) const {
@@ -730,11 +816,24 @@ void IniDocument::SectionRef::Read(const IniKeySet& keys, std::span<std::optiona
   std::fill(values.begin(), values.end(), std::nullopt);
   if (index_ < 0) return;
   const Data& d = *doc_->d_;
-  // Lines in stored order, so that of two keys of one name the first is the one kept.
+  const QChar* const text = d.arena.constData();
+  const auto& names = keys.names_;
+  const size_t wanted = std::min(names.size(), values.size());
+  // Lines in stored order, so that of two keys of one name the first is the one kept. A record
+  // written by the program has its keys in the order of the set: the one expected next is tried
+  // before the table.
+  size_t expected = 0;
   d.ForEachLine(d.sections[static_cast<size_t>(index_)], [&](const Data::Line& l) {
     if (l.eq == 0) return;
-    const int k = keys.Find(l.keyHash, d.Key(l));
-    if (k >= 0 && size_t(k) < values.size() && !values[size_t(k)]) values[size_t(k)] = Unquoted(d.RawValue(l));
+    const QStringView key = TrimBlanks(QStringView(text + l.off, l.eq - 1));
+    size_t k = expected;
+    if (k >= names.size() || !NameIs(names[k], l.keyHash, key)) {
+      const int found = keys.Find(l.keyHash, key);
+      if (found < 0) return;
+      k = size_t(found);
+    }
+    expected = k + 1;
+    if (k < wanted && !values[k]) values[k] = Unquoted(TrimBlanks(QStringView(text + l.off + l.eq, l.len - l.eq)));
   });
 }
 
@@ -743,20 +842,13 @@ IniKeySet::IniKeySet(std::span<const QStringView> names) {
   for (const QStringView name : names) {
     const QStringView n = TrimBlanks(name);
     const auto i = int32_t(names_.size());
-    names_.push_back(n.toString());
-    hashes_.push_back(HashFolded(n));
-    slots_.Insert(hashes_.back(), i, [&](int32_t j) { return hashes_[size_t(j)]; });
+    names_.push_back({n.toString(), HashFolded(n)});
+    slots_.Insert(names_.back().hash, i, [&](int32_t j) { return names_[size_t(j)].hash; });
   }
 }
 
 int IniKeySet::Find(uint32_t hash, QStringView key) const {
-  return slots_.Find(hash, [&](int32_t i) {
-    const QString& name = names_[size_t(i)];
-    if (hashes_[size_t(i)] != hash || name.size() != key.size() || name.isEmpty()) return false;
-    // Keys are nearly always spelt as the program wrote them: a plain compare settles most.
-    return std::memcmp(name.constData(), key.data(), size_t(key.size()) * sizeof(QChar)) == 0 ||
-           FoldEqual(name.constData(), key);
-  });
+  return slots_.Find(hash, [&](int32_t i) { return NameIs(names_[size_t(i)], hash, key); });
 }
 
 bool IniDocument::SetValue(QStringView section, QStringView key, QStringView value) {
@@ -915,8 +1007,7 @@ char* IniDocumentBuilder::Grow(qsizetype n) {
 bool IniDocumentBuilder::Enter(QStringView section) {
   const QStringView sec = TrimBlanks(section);
   const bool same = sec.size() == current_.size() &&
-                    (std::memcmp(sec.data(), current_.constData(), size_t(sec.size()) * sizeof(QChar)) == 0 ||
-                     FoldEqual(current_.constData(), sec));
+                    (SameUnits(sec.data(), current_.constData(), sec.size()) || FoldEqual(current_.constData(), sec));
   if (!same) {
     if (headerWritten_) {
       const auto i = int32_t(closed_.size());

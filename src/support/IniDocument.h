@@ -83,10 +83,13 @@ class IniKeySet {
 
  private:
   friend class IniDocument;
-  // The index of the name that key is, or -1; hash is the key's folded hash.
+  struct Name {
+    QString text;
+    uint32_t hash;
+  };
+  // The index of the name that key (of folded hash hash) is, or -1.
   int Find(uint32_t hash, QStringView key) const;
-  std::vector<QString> names_;
-  std::vector<uint32_t> hashes_;
+  std::vector<Name> names_;
   ini_detail::HashSlots slots_;
 };
 

@@ -26,7 +26,7 @@ int DigitValue(char16_t c, int base) {
 
 }  // namespace
 
-std::optional<int> ParseIniInt(QStringView text) {
+std::optional<int> ParseIniIntGeneral(QStringView text) {
   QStringView t = TrimBlanks(text);
   bool negative = false;
   if (!t.isEmpty() && (t[0] == u'+' || t[0] == u'-')) {
@@ -116,8 +116,10 @@ bool SetLatin1(IniDocumentBuilder& doc, QStringView section, QStringView key, QL
   return doc.SetValue(section, key, text);
 }
 
+}  // namespace
+
 template <typename Doc>
-bool WriteString(Doc& doc, QStringView section, QStringView key, QStringView value) {
+bool WriteIniString(Doc& doc, QStringView section, QStringView key, QStringView value) {
   const bool needsQuotes = !value.isEmpty() && (IsBlank(value.front()) || IsBlank(value.back()) ||
                                                 (value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front()));
   if (!needsQuotes) return doc.SetValue(section, key, value);
@@ -125,48 +127,29 @@ bool WriteString(Doc& doc, QStringView section, QStringView key, QStringView val
 }
 
 template <typename Doc>
-bool WriteInt(Doc& doc, QStringView section, QStringView key, int value) {
+bool WriteIniInt(Doc& doc, QStringView section, QStringView key, int value) {
   char text[16];
   const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
   return SetLatin1(doc, section, key, QLatin1String(text, end));
 }
 
 template <typename Doc>
-bool WriteDouble(Doc& doc, QStringView section, QStringView key, double value) {
+bool WriteIniDouble(Doc& doc, QStringView section, QStringView key, double value) {
   return doc.SetValue(section, key, QString::number(value, 'g', 15));
 }
 
 template <typename Doc>
-bool WriteBool(Doc& doc, QStringView section, QStringView key, bool value) {
+bool WriteIniBool(Doc& doc, QStringView section, QStringView key, bool value) {
   return SetLatin1(doc, section, key, QLatin1String(value ? "1" : "0"));
 }
 
-}  // namespace
-
-bool WriteIniString(IniDocument& doc, QStringView section, QStringView key, QStringView value) {
-  return WriteString(doc, section, key, value);
-}
-bool WriteIniInt(IniDocument& doc, QStringView section, QStringView key, int value) {
-  return WriteInt(doc, section, key, value);
-}
-bool WriteIniDouble(IniDocument& doc, QStringView section, QStringView key, double value) {
-  return WriteDouble(doc, section, key, value);
-}
-bool WriteIniBool(IniDocument& doc, QStringView section, QStringView key, bool value) {
-  return WriteBool(doc, section, key, value);
-}
-
-bool WriteIniString(IniDocumentBuilder& doc, QStringView section, QStringView key, QStringView value) {
-  return WriteString(doc, section, key, value);
-}
-bool WriteIniInt(IniDocumentBuilder& doc, QStringView section, QStringView key, int value) {
-  return WriteInt(doc, section, key, value);
-}
-bool WriteIniDouble(IniDocumentBuilder& doc, QStringView section, QStringView key, double value) {
-  return WriteDouble(doc, section, key, value);
-}
-bool WriteIniBool(IniDocumentBuilder& doc, QStringView section, QStringView key, bool value) {
-  return WriteBool(doc, section, key, value);
-}
+#define KORVAN_INI_WRITERS_FOR(Doc)                                                 \
+  template bool WriteIniString<Doc>(Doc&, QStringView, QStringView, QStringView); \
+  template bool WriteIniInt<Doc>(Doc&, QStringView, QStringView, int);            \
+  template bool WriteIniDouble<Doc>(Doc&, QStringView, QStringView, double);      \
+  template bool WriteIniBool<Doc>(Doc&, QStringView, QStringView, bool);
+KORVAN_INI_WRITERS_FOR(IniDocument)
+KORVAN_INI_WRITERS_FOR(IniDocumentBuilder)
+#undef KORVAN_INI_WRITERS_FOR
 
 }  // namespace korvan

@@ -18,7 +18,26 @@ inline constexpr qsizetype kIniStringLimit = 2047;
 // Blanks and tabs at the ends are ignored. An optional sign, then decimal digits within the signed
 // 32-bit range, or "$" / "0x" and hexadecimal digits taken as a 32-bit pattern ("$FFFFFFFF" is -1);
 // nullopt for anything else.
-std::optional<int> ParseIniInt(QStringView text);
+inline std::optional<int> ParseIniInt(QStringView text);
+// ParseIniInt for any text; ParseIniInt itself reads the plain short decimals that fill a file in
+// line and leaves the rest to this.
+std::optional<int> ParseIniIntGeneral(QStringView text);
+
+inline std::optional<int> ParseIniInt(QStringView text) {
+  // Up to nine characters of digits cannot overflow.
+  const qsizetype n = text.size();
+  if (n == 0 || n > 9) return ParseIniIntGeneral(text);
+  const bool negative = text[0] == u'-';
+  if (negative && n == 1) return std::nullopt;
+  int v = 0;
+  for (qsizetype i = negative ? 1 : 0; i < n; ++i) {
+    const unsigned digit = unsigned(text[i].unicode()) - u'0';
+    if (digit > 9) return ParseIniIntGeneral(text);
+    v = v * 10 + int(digit);
+  }
+  return negative ? -v : v;
+}
+
 // A C-locale decimal number (point, optional exponent), finite; nullopt for anything else.
 std::optional<double> ParseIniDouble(QStringView text);
 
@@ -28,18 +47,19 @@ bool ReadIniDouble(const IniDocument& doc, QStringView section, QStringView key,
 // An integer other than 0 is true.
 bool ReadIniBool(const IniDocument& doc, QStringView section, QStringView key, bool& out);
 
+// The writers below take an IniDocument, or an IniDocumentBuilder making a fresh one; both get
+// the same texts to the byte.
+
 // Writes text so that it reads back unchanged: a value with blanks at its ends or inside a pair of
 // quotes would lose them on reading, so it is written inside one more pair of double quotes.
-bool WriteIniString(IniDocument& doc, QStringView section, QStringView key, QStringView value);
-bool WriteIniInt(IniDocument& doc, QStringView section, QStringView key, int value);
-bool WriteIniDouble(IniDocument& doc, QStringView section, QStringView key, double value);
+template <typename Doc>
+bool WriteIniString(Doc& doc, QStringView section, QStringView key, QStringView value);
+template <typename Doc>
+bool WriteIniInt(Doc& doc, QStringView section, QStringView key, int value);
+template <typename Doc>
+bool WriteIniDouble(Doc& doc, QStringView section, QStringView key, double value);
 // "1" or "0".
-bool WriteIniBool(IniDocument& doc, QStringView section, QStringView key, bool value);
-
-// The same writes into a fresh document that is being built; the texts are the same to the byte.
-bool WriteIniString(IniDocumentBuilder& doc, QStringView section, QStringView key, QStringView value);
-bool WriteIniInt(IniDocumentBuilder& doc, QStringView section, QStringView key, int value);
-bool WriteIniDouble(IniDocumentBuilder& doc, QStringView section, QStringView key, double value);
-bool WriteIniBool(IniDocumentBuilder& doc, QStringView section, QStringView key, bool value);
+template <typename Doc>
+bool WriteIniBool(Doc& doc, QStringView section, QStringView key, bool value);
 
 }  // namespace korvan
