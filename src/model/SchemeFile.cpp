@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <iterator>
 #include <span>
 
@@ -83,8 +84,7 @@ const IniKeySet& KeySet<FormulaKey>() {
 // Typed reads of a value with the reader's presets: a missing key or a text that is no value of
 // the type leaves out as it was.
 void ReadInt(std::optional<QStringView> v, std::int32_t& out) {
-  if (v)
-    if (const std::optional<int> n = ParseIniInt(*v)) out = *n;
+  if (v) ParseIniInt(*v, out);
 }
 void ReadByte(std::optional<QStringView> v, std::uint8_t& out) {
   int n = out;
@@ -194,16 +194,19 @@ int ParseHex4(const char* s) {
   return v;
 }
 
-// The points of a "Point" value (its hex text; none when the key is missing).
+// The points of a "Point" value (none when the key is missing): hex pairs of the text
+// "XXXXYYYY" per point, then CR LF. The value ends at its first malformed pair; a group that is
+// cut short or not hexadecimal gives no point.
 void ParseCurvePoints(std::optional<QStringView> value, std::vector<QPoint>& points) {
-  QByteArray bytes;
-  if (value) DecodeHex(*value, bytes);
   points.clear();
-  while (!bytes.isEmpty() && (bytes.endsWith('\n') || bytes.endsWith('\r'))) bytes.chop(1);
-  points.reserve(static_cast<size_t>(bytes.size() / 8));
-  for (qsizetype at = 0; at + 8 <= bytes.size(); at += 8) {
-    const int x = ParseHex4(bytes.constData() + at);
-    const int y = ParseHex4(bytes.constData() + at + 4);
+  if (!value) return;
+  const QStringView hex = *value;
+  points.reserve(static_cast<size_t>(hex.size() / 16));
+  for (qsizetype at = 0; at + 16 <= hex.size(); at += 16) {
+    char text[8];
+    if (DecodeHexInto(hex.sliced(at, 16), text) < 8) break;
+    const int x = ParseHex4(text);
+    const int y = ParseHex4(text + 4);
     if (x >= 0 && y >= 0) points.emplace_back(x, y);
   }
 }
@@ -211,17 +214,17 @@ void ParseCurvePoints(std::optional<QStringView> value, std::vector<QPoint>& poi
 template <typename Doc>
 void PutCurvePoints(Doc& doc, QStringView section, const std::vector<QPoint>& points) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
-  QByteArray text;
-  text.reserve(static_cast<qsizetype>(points.size()) * 8 + 2);
+  QByteArray text(static_cast<qsizetype>(points.size()) * 8 + 2, Qt::Uninitialized);
+  char* at = text.data();
   const auto put = [&](int v) {
     v = std::clamp(v, 0, 0xFFFF);
-    for (int shift = 12; shift >= 0; shift -= 4) text.append(kDigits[(v >> shift) & 0xF]);
+    for (int shift = 12; shift >= 0; shift -= 4) *at++ = kDigits[(v >> shift) & 0xF];
   };
   for (const QPoint& p : points) {
     put(p.x());
     put(p.y());
   }
-  text.append("\r\n");
+  std::memcpy(at, "\r\n", 2);
   doc.SetBinaryValue(section, KeyName(FigureKey::Point), text);
 }
 

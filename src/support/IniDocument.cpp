@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -87,11 +88,9 @@ inline uint64_t FoldWord(uint64_t w, const HashTables& t) {
     const uint64_t upper = ((w + 0x3F3F3F3F3F3F3F3Full) ^ (w + 0x2525252525252525ull)) & kHigh;
     return w | (upper >> 2);
   }
-  unsigned char b[8];
-  std::memcpy(b, &w, 8);
-  for (unsigned char& c : b) c = t.byteFold[c];
-  std::memcpy(&w, b, 8);
-  return w;
+  uint64_t folded = 0;
+  for (int shift = 0; shift < 64; shift += 8) folded |= uint64_t(t.byteFold[(w >> shift) & 0xFF]) << shift;
+  return folded;
 }
 
 inline uint32_t HashFinish(uint64_t h) {
@@ -99,20 +98,23 @@ inline uint32_t HashFinish(uint64_t h) {
   return uint32_t(h ^ (h >> 32));
 }
 
+// Byte k of a word stands at bits 8k to 8k+7 (the order of a little-endian load). Words are
+// made in registers: bytes stored one by one and loaded as a word stall the load.
+inline uint64_t LoadWord(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+  return w;
+}
+
 // The hash of file bytes p[0, n).
 inline uint32_t HashFoldedBytes(const HashTables& t, const char* p, qsizetype n) {
   uint64_t h = kHashSeed ^ uint64_t(n);
   qsizetype i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, p + i, 8);
-    h = (h ^ FoldWord(w, t)) * kHashMul;
-  }
+  for (; i + 8 <= n; i += 8) h = (h ^ FoldWord(LoadWord(p + i), t)) * kHashMul;
   if (i < n) {
-    unsigned char b[8] = {};
-    for (qsizetype k = 0; i + k < n; ++k) b[k] = static_cast<unsigned char>(p[i + k]);
-    uint64_t w;
-    std::memcpy(&w, b, 8);
+    uint64_t w = 0;
+    for (int shift = 0; i < n; ++i, shift += 8) w |= uint64_t(static_cast<unsigned char>(p[i])) << shift;
     h = (h ^ FoldWord(w, t)) * kHashMul;
   }
   return HashFinish(h);
@@ -124,10 +126,8 @@ uint32_t HashFolded(QStringView s) {
   const qsizetype n = s.size();
   uint64_t h = kHashSeed ^ uint64_t(n);
   for (qsizetype i = 0; i < n; i += 8) {
-    unsigned char b[8] = {};
-    for (qsizetype k = 0; k < 8 && i + k < n; ++k) b[k] = t.charFold[s[i + k].unicode()];
-    uint64_t w;
-    std::memcpy(&w, b, 8);
+    uint64_t w = 0;
+    for (qsizetype k = 0; k < 8 && i + k < n; ++k) w |= uint64_t(t.charFold[s[i + k].unicode()]) << (8 * k);
     h = (h ^ w) * kHashMul;
   }
   return HashFinish(h);
@@ -813,7 +813,8 @@ std::optional<QStringView> IniDocument::SectionRef::ValueView(QStringView key) c
 }
 
 void IniDocument::SectionRef::Read(const IniKeySet& keys, std::span<std::optional<QStringView>> values) const {
-  std::fill(values.begin(), values.end(), std::nullopt);
+  // Assigned as whole values: resetting each one would read its flag first.
+  std::fill(values.begin(), values.end(), std::optional<QStringView>());
   if (index_ < 0) return;
   const Data& d = *doc_->d_;
   const QChar* const text = d.arena.constData();
@@ -975,33 +976,36 @@ constexpr HexTable kHex;
 
 }  // namespace
 
-bool DecodeHex(QStringView text, QByteArray& out) {
-  // Pictures are megabytes of hex: one table look-up per digit into a buffer sized once.
-  QByteArray bytes(text.size() / 2, Qt::Uninitialized);
-  char* dst = bytes.data();
+qsizetype DecodeHexInto(QStringView text, char* out) {
   const char16_t* src = text.utf16();
-  qsizetype i = 0, n = 0;
-  for (; i + 1 < text.size(); i += 2) {
+  qsizetype n = 0;
+  for (qsizetype i = 0; i + 1 < text.size(); i += 2) {
     const char16_t a = src[i], b = src[i + 1];
     const unsigned hi = a < 128 ? kHex.value[a] : 0xFF;
     const unsigned lo = b < 128 ? kHex.value[b] : 0xFF;
     if ((hi | lo) > 0xF) break;
-    dst[n++] = static_cast<char>((hi << 4) | lo);
+    out[n++] = static_cast<char>((hi << 4) | lo);
   }
+  return n;
+}
+
+bool DecodeHex(QStringView text, QByteArray& out) {
+  // Pictures are megabytes of hex: one table look-up per digit into a buffer sized once.
+  QByteArray bytes(text.size() / 2, Qt::Uninitialized);
+  const qsizetype n = DecodeHexInto(text, bytes.data());
   bytes.truncate(n);
   out = std::move(bytes);
-  return i == text.size();
+  return n * 2 == text.size();
 }
 
 // The builder keeps the document as file bytes. Each line is written in place, checked while it
 // is encoded, and taken back when a check fails; a section's header goes in with its first line,
 // so a section none of whose keys could be stored leaves no trace, as with SetValue.
 
-char* IniDocumentBuilder::Grow(qsizetype n) {
-  if (size_ + n > out_.size()) out_.resize(std::max(size_ + n, out_.size() * 2 + 4096));
-  char* at = out_.data() + size_;
-  size_ += n;
-  return at;
+void IniDocumentBuilder::Regrow(qsizetype n) {
+  out_.resize(std::max(size_ + n, capacity_ * 2 + 4096));
+  data_ = out_.data();
+  capacity_ = out_.size();
 }
 
 bool IniDocumentBuilder::Enter(QStringView section) {
@@ -1022,7 +1026,7 @@ bool IniDocumentBuilder::Enter(QStringView section) {
       const Closed& c = closed_[size_t(j)];
       if (c.hash != currentHash_ || c.nameLen != sec.size()) return false;
       for (qsizetype k = 0; k < sec.size(); ++k)
-        if (fold[static_cast<unsigned char>(out_[c.nameOff + k])] != Fold(sec[k].unicode())) return false;
+        if (fold[static_cast<unsigned char>(data_[c.nameOff + k])] != Fold(sec[k].unicode())) return false;
       return true;
     }) >= 0;
     currentValid_ = !closed && ValidSectionName(sec);
@@ -1037,7 +1041,7 @@ bool IniDocumentBuilder::Enter(QStringView section) {
       at += 2;
     }
     *at++ = '[';
-    currentNameOff_ = at - out_.constData();
+    currentNameOff_ = at - data_;
     Encode().Into(current_, at);
     at += current_.size();
     std::memcpy(at, "]\r\n", 3);
@@ -1046,12 +1050,10 @@ bool IniDocumentBuilder::Enter(QStringView section) {
 }
 
 bool IniDocumentBuilder::EndLine(qsizetype lineStart, bool ok) {
-  if (ok) {
-    std::memcpy(Grow(2), "\r\n", 2);
+  if (ok)
     headerWritten_ = true;
-  } else {
+  else
     size_ = lineStart;  // the header too, when this line was to be the section's first
-  }
   return ok;
 }
 
@@ -1062,29 +1064,31 @@ bool IniDocumentBuilder::WriteLine(QStringView section, QStringView key, qsizety
   // The key trimmed, as SetValue stores it.
   const QStringView k = TrimBlanks(key);
   if (valueLen > kMaxText - size_ - k.size() - 3) return EndLine(start, false);
-  char* at = Grow(k.size() + 1 + valueLen);
-  const bool ok = KeyShapeAllowed(k) && Encode().IntoChecked(k.utf16(), k.size(), at, u'=') &&
-                  putValue(at + k.size() + 1);
+  char* at = Grow(k.size() + 1 + valueLen + 2);
+  const Encoder& encoder = Encode();
+  const bool ok = KeyShapeAllowed(k) && encoder.IntoChecked(k.utf16(), k.size(), at, u'=') &&
+                  putValue(at + k.size() + 1, encoder);
   at[k.size()] = '=';
+  std::memcpy(at + k.size() + 1 + valueLen, "\r\n", 2);
   return EndLine(start, ok);
 }
 
 bool IniDocumentBuilder::SetValue(QStringView section, QStringView key, QStringView value) {
-  return WriteLine(section, key, value.size(), [&](char* dst) {
-    return Encode().IntoChecked(value.utf16(), value.size(), dst, u'\n');
+  return WriteLine(section, key, value.size(), [&](char* dst, const Encoder& encoder) {
+    return encoder.IntoChecked(value.utf16(), value.size(), dst, u'\n');
   });
 }
 
 bool IniDocumentBuilder::SetValue(QStringView section, QStringView key, QLatin1String value) {
-  return WriteLine(section, key, value.size(), [&](char* dst) {
+  return WriteLine(section, key, value.size(), [&](char* dst, const Encoder& encoder) {
     const auto* latin1 = reinterpret_cast<const unsigned char*>(value.data());
-    return Encode().IntoChecked(latin1, value.size(), dst, u'\n');
+    return encoder.IntoChecked(latin1, value.size(), dst, u'\n');
   });
 }
 
 bool IniDocumentBuilder::SetBinaryValue(QStringView section, QStringView key, QByteArrayView bytes) {
   if (bytes.size() > kMaxText / 2) return false;
-  return WriteLine(section, key, bytes.size() * 2, [&](char* dst) {
+  return WriteLine(section, key, bytes.size() * 2, [&](char* dst, const Encoder&) {
     WriteHexDigits(bytes, dst);
     return true;
   });
@@ -1102,7 +1106,9 @@ bool IniDocumentBuilder::AppendLines(QStringView section, const IniDocument& fro
       return;
     }
     // Texts in a document were checked when they entered it.
-    Encode().Into(d.Text(l.off, l.len), Grow(l.len));
+    char* at = Grow(l.len + 2);
+    Encode().Into(d.Text(l.off, l.len), at);
+    std::memcpy(at + l.len, "\r\n", 2);
     EndLine(start, true);
   });
   return ok;
@@ -1111,7 +1117,7 @@ bool IniDocumentBuilder::AppendLines(QStringView section, const IniDocument& fro
 QByteArray IniDocumentBuilder::Bytes() const {
   QByteArray bytes;
   bytes.reserve(size_ + 2);
-  bytes.append(out_.constData(), size_);
+  bytes.append(data_, size_);
   if (size_ > 0) bytes.append("\r\n", 2);  // the empty line that ends the last section
   return bytes;
 }
@@ -1119,7 +1125,7 @@ QByteArray IniDocumentBuilder::Bytes() const {
 bool IniDocumentBuilder::SaveFile(const QString& path) const {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
-  const bool written = file.write(out_.constData(), size_) == size_ && (size_ == 0 || file.write("\r\n", 2) == 2);
+  const bool written = file.write(data_, size_) == size_ && (size_ == 0 || file.write("\r\n", 2) == 2);
   if (!written) {
     file.cancelWriting();
     return false;

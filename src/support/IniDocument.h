@@ -180,6 +180,10 @@ class IniDocument {
 // of every key, and a second copy of every text.
 class IniDocumentBuilder {
  public:
+  IniDocumentBuilder() = default;
+  IniDocumentBuilder(const IniDocumentBuilder&) = delete;
+  IniDocumentBuilder& operator=(const IniDocumentBuilder&) = delete;
+
   // IniDocument::SetValue of a fresh document, and false in the same cases. A section is written
   // with its first key, and once another section has been written after it, it is closed: a
   // value for it again is refused (false), as a record split in two would lose its second part.
@@ -202,9 +206,20 @@ class IniDocumentBuilder {
   // putValue or a check fails.
   template <typename PutValue>
   bool WriteLine(QStringView section, QStringView key, qsizetype valueLen, PutValue&& putValue);
-  char* Grow(qsizetype n);
+  // Room for n more bytes at the end, taken.
+  char* Grow(qsizetype n) {
+    if (n > capacity_ - size_) Regrow(n);
+    char* at = data_ + size_;
+    size_ += n;
+    return at;
+  }
+  void Regrow(qsizetype n);
   bool EndLine(qsizetype lineStart, bool ok);
-  QByteArray out_;   // the bytes, without the empty line that ends the last section
+  // The bytes, without the empty line that ends the last section: out_[0, size_), of which
+  // data_ and capacity_ are the start and the room.
+  QByteArray out_;
+  char* data_ = nullptr;
+  qsizetype capacity_ = 0;
   qsizetype size_ = 0;
   QString current_;  // the section written to last, trimmed
   bool headerWritten_ = false;
@@ -226,5 +241,7 @@ QString EncodeHex(QByteArrayView bytes);
 // Decodes pairs of hexadecimal digits (either case). Stops at the first malformed pair or a lone
 // final digit: out holds the bytes before it and the result is false.
 bool DecodeHex(QStringView text, QByteArray& out);
+// The same into out, which has room for text.size() / 2 bytes; the number of bytes decoded.
+qsizetype DecodeHexInto(QStringView text, char* out);
 
 }  // namespace korvan

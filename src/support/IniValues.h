@@ -19,23 +19,38 @@ inline constexpr qsizetype kIniStringLimit = 2047;
 // 32-bit range, or "$" / "0x" and hexadecimal digits taken as a 32-bit pattern ("$FFFFFFFF" is -1);
 // nullopt for anything else.
 inline std::optional<int> ParseIniInt(QStringView text);
-// ParseIniInt for any text; ParseIniInt itself reads the plain short decimals that fill a file in
-// line and leaves the rest to this.
+// The same into out: false, and out unchanged, for a text that is no integer. Readers of many
+// values use this form, which the compiler keeps in registers.
+inline bool ParseIniInt(QStringView text, int& out);
+// The general path of both, for any text.
 std::optional<int> ParseIniIntGeneral(QStringView text);
 
-inline std::optional<int> ParseIniInt(QStringView text) {
-  // Up to nine characters of digits cannot overflow.
+inline bool ParseIniInt(QStringView text, int& out) {
+  // A file is mostly plain decimals: up to nine characters of digits cannot overflow.
   const qsizetype n = text.size();
-  if (n == 0 || n > 9) return ParseIniIntGeneral(text);
-  const bool negative = text[0] == u'-';
-  if (negative && n == 1) return std::nullopt;
-  int v = 0;
-  for (qsizetype i = negative ? 1 : 0; i < n; ++i) {
-    const unsigned digit = unsigned(text[i].unicode()) - u'0';
-    if (digit > 9) return ParseIniIntGeneral(text);
-    v = v * 10 + int(digit);
+  if (n > 0 && n <= 9) {
+    const bool negative = text[0] == u'-';
+    int v = 0;
+    qsizetype i = negative ? 1 : 0;
+    for (; i < n; ++i) {
+      const unsigned digit = unsigned(text[i].unicode()) - u'0';
+      if (digit > 9) break;
+      v = v * 10 + int(digit);
+    }
+    if (i == n && n > (negative ? 1 : 0)) {
+      out = negative ? -v : v;
+      return true;
+    }
   }
-  return negative ? -v : v;
+  const std::optional<int> v = ParseIniIntGeneral(text);
+  if (v) out = *v;
+  return v.has_value();
+}
+
+inline std::optional<int> ParseIniInt(QStringView text) {
+  int v = 0;
+  if (!ParseIniInt(text, v)) return std::nullopt;
+  return v;
 }
 
 // A C-locale decimal number (point, optional exponent), finite; nullopt for anything else.
