@@ -539,5 +539,67 @@ TEST_F(SchemeFileTest, GarbageNeverCrashes) {
   }
 }
 
+// A file is saved straight into its bytes; the document the same scheme builds must serialise to
+// exactly those bytes.
+TEST_F(SchemeFileTest, SavedBytesAreThoseOfTheBuiltDocument) {
+  struct Scheme {
+    std::string what;
+    stScena scene;
+    FormulaGrid rows;
+    EditorState state;
+  };
+  std::vector<Scheme> schemes;
+  for (const char* fixture : {"golden.kvn", "every_kind.kvn"}) {
+    Scheme s{fixture, {}, {}, {}};
+    ASSERT_TRUE(LoadShemaFile(QStringLiteral(KORVAN_FIXTURES_DIR "/") + QString::fromUtf8(fixture), s.scene, s.rows, s.state));
+    schemes.push_back(std::move(s));
+  }
+  Scheme generated{"generated", {}, {}, {}};
+  for (int i = 0; i < 60; ++i) {
+    stFigure f = FilledRectangle();
+    f.Guid = QStringLiteral("00000000-0000-0000-0000-%1").arg(i, 12, 10, QLatin1Char('0'));
+    f.GuidParent = i % 3 == 1 ? generated.scene.Figures.front().Guid : QString();
+    f.Vid = static_cast<std::uint8_t>(1 + i % (kFigureKindCount - 1));
+    f.Name = QStringLiteral("Фигура_%1").arg(i + 1);
+    const QString texts[] = {QString(), QStringLiteral(" с краями "), QStringLiteral("\"в кавычках\""),
+                             QStringLiteral("'x'"), QStringLiteral("№ «1»; a=b")};
+    f.Text = texts[i % 5];
+    f.X0 = -i * 13;
+    f.PenColor = 0xFFFFFFFFu - static_cast<ColorRef>(i);
+    f.Width = i * 0.37;
+    f.Height = i % 4 == 0 ? 0 : -1.5 * i;
+    if (f.Is(FigureKind::Curve))
+      for (int p = 0; p < 50; ++p) f.Points.emplace_back(p * 97 - 100, p * 31 + 70000 * (p % 2));
+    if (f.Is(FigureKind::Picture) || f.Is(FigureKind::Photo)) {
+      f.Picture = QImage(3, 2, QImage::Format_RGB32);
+      f.Picture.fill(qRgb(i, 2 * i, 3 * i));
+    }
+    generated.scene.Figures.push_back(f);
+  }
+  generated.rows = {{QStringLiteral("Ф1"), QStringLiteral("1+2"), QStringLiteral("3.0")},
+                    {QString(), QStringLiteral("  "), QString()},
+                    {QStringLiteral(" Ф2 "), QString(), QStringLiteral("\"")}};
+  generated.state.LupaEnabled = false;
+  generated.state.StrelkiVidColor = -3;
+  schemes.push_back(std::move(generated));
+
+  for (const Scheme& s : schemes) {
+    SCOPED_TRACE(s.what);
+    IniDocument doc;
+    ASSERT_TRUE(BuildShemaDocument(s.scene, s.rows, s.state, doc));
+    ASSERT_TRUE(SaveShemaFile(Path("saved.kvn"), s.scene, s.rows, s.state));
+    EXPECT_EQ(ReadBytes(Path("saved.kvn")), doc.Serialize());
+  }
+
+  // A text the file cannot hold fails both in the same way.
+  stScena bad;
+  bad.Figures.push_back(FilledRectangle());
+  bad.Figures[0].Text = QStringLiteral("строка\nещё");
+  IniDocument doc;
+  EXPECT_FALSE(BuildShemaDocument(bad, {}, EditorState{}, doc));
+  EXPECT_FALSE(SaveShemaFile(Path("bad.kvn"), bad, {}, EditorState{}));
+  EXPECT_FALSE(QFile::exists(Path("bad.kvn")));
+}
+
 }  // namespace
 }  // namespace korvan
