@@ -159,6 +159,7 @@ void TKorvanForm1::BuildActions() {
 
   BuildLibraryActions();
   BuildEditingActions();
+  BuildTableMenu(PopupMenu1);
 }
 
 void TKorvanForm1::BuildMenus() {

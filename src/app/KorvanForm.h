@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -170,6 +171,21 @@ class TKorvanForm1 : public QMainWindow {
   QWidget* EditRibbonPage1 = nullptr;
   // ---- end of canvas editing ----
 
+  // ---- Tables (src/figures/TableMenu.cpp) ----
+  // Cuts the new figure index into the cells the table dialog asks for; false when cancelled.
+  bool CreateTableCells(int index);
+  // The "Таблица" menu of the canvas is shown for a table cell only.
+  void UpdateTableCommandStates();
+  void AddTableColumnLeftItem1Click();
+  void AddTableColumnRightItem1Click();
+  void AddTableRowTopItem1Click();
+  void AddTableRowBottomItem1Click();
+  void DeleteTableColumnItem1Click();
+  void DeleteTableRowItem1Click();
+  void DeleteTableItem1Click();
+  void TablePropertiesItem1Click();
+  // ---- end of tables ----
+
   const QImage& SceneImage() const { return SceneBitmap; }
   QTableWidget* FormulaTableWidget() const { return FormulaStringGrid1; }
   // The formula rows as the grid shows them (below the header).
@@ -199,6 +215,25 @@ class TKorvanForm1 : public QMainWindow {
   bool FormCloseQuery();
   void FormActivate();
   void FormDestroy();
+
+  // ---- Tables (src/figures/TableMenu.cpp) ----
+  void BuildTableMenu(QMenu* popup);
+  // Runs command on the selected cell as one undo step; false (and no step) when it changed nothing.
+  bool RunTableCommand(const std::function<bool(std::vector<stFigure>&, int)>& command);
+  // A cell is selected and the user answers Yes to text.
+  bool AskTableQuestion(const QString& text);
+  QStringList NewFigureNamesFor(int count);
+  QMenu* TableMenu1 = nullptr;
+  QAction* TableItem1 = nullptr;
+  QAction* AddTableColumnLeftItem1 = nullptr;
+  QAction* AddTableColumnRightItem1 = nullptr;
+  QAction* AddTableRowTopItem1 = nullptr;
+  QAction* AddTableRowBottomItem1 = nullptr;
+  QAction* DeleteTableColumnItem1 = nullptr;
+  QAction* DeleteTableRowItem1 = nullptr;
+  QAction* DeleteTableItem1 = nullptr;
+  QAction* TablePropertiesItem1 = nullptr;
+  // ---- end of tables ----
 
   // ---- Canvas editing (src/editing) ----
   void BuildEditingActions();

@@ -24,6 +24,7 @@ void TKorvanForm1::UpdateCommandStates() {
   PrivAction1->setEnabled(selected);
   CancelPrivAction1->setEnabled(selected && !IsBlankGuid(Scene.Figures[static_cast<std::size_t>(s)].GuidParent));
   PasteFigureAction1->setEnabled(CopyPaste.HasFigure);
+  UpdateTableCommandStates();
 }
 
 void TKorvanForm1::ShowFigureProperties(int index) {

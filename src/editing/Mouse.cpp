@@ -164,9 +164,9 @@ void TKorvanForm1::DiscardNewFigure(int index) {
 bool TKorvanForm1::CompleteNewFigure(int index) {
   // The tools whose figures need more than two corners finish them here, at the release: a text
   // box takes the typing (StartTextEditing), a picture its file (LoadPicture), a snapshot its camera
-  // frame (TakePhoto), a table its cells (CreateTableCells). Until those steps exist the picture,
-  // snapshot and table tools are not shown, and a text box is kept with its corners.
-  Q_UNUSED(index);
+  // frame (TakePhoto), a table its cells (CreateTableCells). Until those steps exist the picture
+  // and snapshot tools are not shown, and a text box is kept with its corners.
+  if (Scene.Figures[static_cast<std::size_t>(index)].Is(FigureKind::Table)) return CreateTableCells(index);
   return true;
 }
 

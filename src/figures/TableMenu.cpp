@@ -1,0 +1,151 @@
+// The table commands of the main window: creation after the table tool's release, and the
+// "Таблица" submenu of the canvas context menu. Each is one undo step over the core commands.
+
+#include <QAction>
+#include <QMenu>
+
+#include <algorithm>
+
+#include "app/KorvanForm.h"
+#include "figures/TableCommands.h"
+#include "formula/NamingRules.h"
+#include "support/Prompter.h"
+
+namespace korvan {
+
+namespace {
+
+QAction* TableAction(QObject* owner, const char* name, const QString& caption) {
+  auto* a = new QAction(caption, owner);
+  a->setObjectName(QString::fromLatin1(name));
+  return a;
+}
+
+}  // namespace
+
+void TKorvanForm1::BuildTableMenu(QMenu* popup) {
+  AddTableColumnLeftItem1 = TableAction(this, "AddTableColumnLeftItem1", QStringLiteral("Вставить столбец слева"));
+  AddTableColumnRightItem1 = TableAction(this, "AddTableColumnRightItem1", QStringLiteral("Вставить столбец справа"));
+  AddTableRowTopItem1 = TableAction(this, "AddTableRowTopItem1", QStringLiteral("Вставить строку выше"));
+  AddTableRowBottomItem1 = TableAction(this, "AddTableRowBottomItem1", QStringLiteral("Вставить строку ниже"));
+  DeleteTableColumnItem1 = TableAction(this, "DeleteTableColumnItem1", QStringLiteral("Удалить столбец..."));
+  DeleteTableRowItem1 = TableAction(this, "DeleteTableRowItem1", QStringLiteral("Удалить строку..."));
+  DeleteTableItem1 = TableAction(this, "DeleteTableItem1", QStringLiteral("Удалить таблицу..."));
+  TablePropertiesItem1 = TableAction(this, "TablePropertiesItem1", QStringLiteral("Свойства..."));
+  connect(AddTableColumnLeftItem1, &QAction::triggered, this, &TKorvanForm1::AddTableColumnLeftItem1Click);
+  connect(AddTableColumnRightItem1, &QAction::triggered, this, &TKorvanForm1::AddTableColumnRightItem1Click);
+  connect(AddTableRowTopItem1, &QAction::triggered, this, &TKorvanForm1::AddTableRowTopItem1Click);
+  connect(AddTableRowBottomItem1, &QAction::triggered, this, &TKorvanForm1::AddTableRowBottomItem1Click);
+  connect(DeleteTableColumnItem1, &QAction::triggered, this, &TKorvanForm1::DeleteTableColumnItem1Click);
+  connect(DeleteTableRowItem1, &QAction::triggered, this, &TKorvanForm1::DeleteTableRowItem1Click);
+  connect(DeleteTableItem1, &QAction::triggered, this, &TKorvanForm1::DeleteTableItem1Click);
+  connect(TablePropertiesItem1, &QAction::triggered, this, &TKorvanForm1::TablePropertiesItem1Click);
+
+  TableMenu1 = new QMenu(QStringLiteral("Таблица"), this);
+  TableMenu1->setObjectName(QStringLiteral("TableMenu1"));
+  TableMenu1->addActions({AddTableColumnLeftItem1, AddTableColumnRightItem1, AddTableRowTopItem1, AddTableRowBottomItem1});
+  TableMenu1->addSeparator();
+  TableMenu1->addActions({DeleteTableColumnItem1, DeleteTableRowItem1, DeleteTableItem1});
+  TableMenu1->addSeparator();
+  TableMenu1->addAction(TablePropertiesItem1);
+  TableItem1 = TableMenu1->menuAction();
+  TableItem1->setObjectName(QStringLiteral("TableItem1"));
+  TableItem1->setVisible(false);
+  if (popup) popup->addAction(TableItem1);
+}
+
+void TKorvanForm1::UpdateTableCommandStates() {
+  if (!TableItem1) return;
+  const int s = FindSelected();
+  TableItem1->setVisible(s >= 0 && Scene.Figures[s].Is(FigureKind::Table));
+}
+
+QStringList TKorvanForm1::NewFigureNamesFor(int count) {
+  return UniqueFigureNames(FormulaRowsFromGrid(), NamingScope{Scene.Figures, State, Link}, count);
+}
+
+bool TKorvanForm1::CreateTableCells(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= Scene.Figures.size()) return false;
+  const stFigure& f = Scene.Figures[index];
+  TableSettings settings;
+  settings.ColumnCount = State.DefaultTableColumns;
+  settings.RowCount = State.DefaultTableRows;
+  settings.CellBackgroundColor = f.BrushColor;
+  settings.CellBorderColor = f.PenColor;
+  settings.CellBorderWidth = std::clamp(f.PenWidth, kMinTableBorderWidth, kMaxTableBorderWidth);
+  settings.CellFont = f.Font;
+  if (!CurrentPrompter().EditTableSettings(settings, true)) return false;
+  return korvan::CreateTableCells(Scene.Figures, index, settings,
+                                  [this](int count) { return NewFigureNamesFor(count); });
+}
+
+bool TKorvanForm1::RunTableCommand(const std::function<bool(std::vector<stFigure>&, int)>& command) {
+  const int s = FindSelected();
+  if (s < 0 || !Scene.Figures[s].Is(FigureKind::Table)) return false;
+  PushUndo();
+  if (!command(Scene.Figures, s)) {
+    DropNewestUndo();
+    return false;
+  }
+  RedrawScene(1);
+  UpdateCommandStates();
+  return true;
+}
+
+bool TKorvanForm1::AskTableQuestion(const QString& text) {
+  if (FindSelected() < 0) return false;
+  return CurrentPrompter().Ask(State.Title, text) == Answer::Yes;
+}
+
+void TKorvanForm1::AddTableColumnLeftItem1Click() {
+  RunTableCommand([this](auto& figures, int s) {
+    return InsertTableColumn(figures, s, TableSide::Before, [this](int n) { return NewFigureNamesFor(n); });
+  });
+}
+
+void TKorvanForm1::AddTableColumnRightItem1Click() {
+  RunTableCommand([this](auto& figures, int s) {
+    return InsertTableColumn(figures, s, TableSide::After, [this](int n) { return NewFigureNamesFor(n); });
+  });
+}
+
+void TKorvanForm1::AddTableRowTopItem1Click() {
+  RunTableCommand([this](auto& figures, int s) {
+    return InsertTableRow(figures, s, TableSide::Before, [this](int n) { return NewFigureNamesFor(n); });
+  });
+}
+
+void TKorvanForm1::AddTableRowBottomItem1Click() {
+  RunTableCommand([this](auto& figures, int s) {
+    return InsertTableRow(figures, s, TableSide::After, [this](int n) { return NewFigureNamesFor(n); });
+  });
+}
+
+void TKorvanForm1::DeleteTableColumnItem1Click() {
+  if (!AskTableQuestion(QStringLiteral("Удалить столбец?"))) return;
+  RunTableCommand([](auto& figures, int s) { return DeleteTableColumn(figures, s); });
+}
+
+void TKorvanForm1::DeleteTableRowItem1Click() {
+  if (!AskTableQuestion(QStringLiteral("Удалить строку?"))) return;
+  RunTableCommand([](auto& figures, int s) { return DeleteTableRow(figures, s); });
+}
+
+void TKorvanForm1::DeleteTableItem1Click() {
+  if (!AskTableQuestion(QStringLiteral("Удалить таблицу?"))) return;
+  RunTableCommand([](auto& figures, int s) { return DeleteTable(figures, s); });
+}
+
+void TKorvanForm1::TablePropertiesItem1Click() {
+  const int s = FindSelected();
+  if (s < 0 || !Scene.Figures[s].Is(FigureKind::Table)) return;
+  const stFigure& cell = Scene.Figures[s];
+  const TableCounts counts = CountTable(Scene.Figures, s);
+  TableSettings settings{counts.Columns, counts.Rows, cell.BrushColor, cell.PenColor,
+                         std::clamp(cell.PenWidth, kMinTableBorderWidth, kMaxTableBorderWidth), cell.Font};
+  if (!CurrentPrompter().EditTableSettings(settings, false)) return;
+  if (RunTableCommand([&](auto& figures, int i) { return ApplyTableProperties(figures, i, settings); }))
+    ShowFigureProperties(FindSelected());
+}
+
+}  // namespace korvan
