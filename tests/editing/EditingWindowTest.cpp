@@ -158,10 +158,11 @@ TEST_F(EditingWindowTest, EveryCreationToolDrawsItsKind) {
   EXPECT_EQ(Status(2), QStringLiteral(" L=50  H=20"));
 }
 
-TEST_F(EditingWindowTest, PictureSnapshotAndTableToolsAreNotShownYet) {
+TEST_F(EditingWindowTest, PictureAndSnapshotToolsAreNotShownYet) {
   Start();
-  for (const char* name : {"PictureSpeedButton1", "PhotoSpeedButton1", "TableSpeedButton1"})
+  for (const char* name : {"PictureSpeedButton1", "PhotoSpeedButton1"})
     EXPECT_TRUE(form_->findChild<QToolButton*>(QString::fromLatin1(name))->isHidden()) << name;
+  EXPECT_FALSE(form_->findChild<QToolButton*>(QStringLiteral("TableSpeedButton1"))->isHidden());
   EXPECT_TRUE(ToolDown("NoneSpeedButton1"));
   EXPECT_EQ(form_->findChild<QToolButton*>(QStringLiteral("PolygonSpeedButton1"))->toolTip(), QStringLiteral("Кривая"));
   EXPECT_EQ(form_->findChild<QToolButton*>(QStringLiteral("PipetkaSpeedButton1"))->toolTip(),
@@ -542,7 +543,7 @@ TEST_F(EditingWindowTest, MenusAndRibbonCarryTheEditingCommands) {
   for (QAction* a : form_->PopupMenu1->actions())
     if (!a->isSeparator()) popup << a->text() + QLatin1Char('|') + a->shortcut().toString();
   EXPECT_EQ(popup, (QStringList{"Копировать|Ctrl+C", "Вставить|Ctrl+V", "Вырезать|Ctrl+X", "Удалить|Ctrl+Del",
-                                "Привязать|F2", "Отвязать|Ctrl+F2"}));
+                                "Привязать|F2", "Отвязать|Ctrl+F2", "Таблица|"}));
 
   auto* ribbon = form_->findChild<QTabWidget*>(QStringLiteral("bsRibbon1"));
   EXPECT_EQ(ribbon->tabText(1), QStringLiteral("Правка"));
