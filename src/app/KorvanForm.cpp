@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -234,7 +235,7 @@ QWidget* TKorvanForm1::BuildToolsPanel() {
   LupaPaintBox1 = new MagnifierWidget(this);
   lupa->addWidget(LupaPaintBox1);
   LupaPanel1->setVisible(State.LupaEnabled);
-  tools->addWidget(BuildFigureToolsGroup());
+  BuildPropertyPanel(tools);
   tools->addStretch(1);
   tools->addWidget(LupaPanel1);
   column->addWidget(ToolsPanel1, 1);
@@ -359,6 +360,7 @@ void TKorvanForm1::OpenCurrentScheme() {
   Style.PenColor = State.DefaultPenColor;
   Style.BrushColor = State.BackgroundColor;
   Style.Font = NewFigureStyle::DefaultNewFigureFont();
+  ShowStyleColors();
   Table.OldNameFormula = stOldNameFormula{};
   ClearScene(Scene);
   FormulaGrid rows;
@@ -384,10 +386,11 @@ void TKorvanForm1::changeEvent(QEvent* event) {
 }
 
 void TKorvanForm1::FormActivate() {
-  // Outline figures, solid pen and brush for the next new figure.
-  FigureStyleComboBox1->setCurrentIndex(0);
-  Style.PenStyle = 0;
-  Style.BrushStyle = 0;
+  // Outline figures, solid pen and brush for the next new figure; set from code, so no figure changes.
+  for (QComboBox* combo : {FigureStyleComboBox1, PenStyleComboBox1, BrushStyleComboBox1}) {
+    const QSignalBlocker block(combo);
+    combo->setCurrentIndex(0);
+  }
   bsRibbon1->setFocus();
 }
 

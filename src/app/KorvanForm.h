@@ -22,6 +22,11 @@
 class QAction;
 class QButtonGroup;
 class QComboBox;
+class QFrame;
+class QKeyEvent;
+class QSpinBox;
+class QTimer;
+class QVBoxLayout;
 class QLineEdit;
 class QMenu;
 class QGroupBox;
@@ -186,6 +191,34 @@ class TKorvanForm1 : public QMainWindow {
   void TablePropertiesItem1Click();
   // ---- end of tables ----
 
+  // ---- Property panel, figure properties and in-place text editing (src/editing/PropertyPanel.cpp,
+  // src/editing/TextEditingWindow.cpp) ----
+  void PenColorSpeedButton1Click();
+  void BrushColorSpeedButton1Click();
+  void PenStyleComboBox1Change();
+  void BrushStyleComboBox1Change();
+  void PenWidthUpDown1Change();
+  void FigureStyleComboBox1Change();
+  void TextLeftSpeedButton1Click();
+  void FontSpeedButton1Click();
+  void ShowStrelkiCheckBox1Click();
+  void PropertiesItem1Click();
+  void UpdateToolGlyphs();
+  // FontDialog1's font, the one new figures take.
+  void FontToDialog(const stFont& font) { Style.Font = font; }
+  stFont FontFromDialog() const { return Style.Font; }
+  // In-place text editing of the selected figure.
+  void StartTextEditing();
+  void Timer1Timer();
+  // Editing is active: a figure is selected, Timer1 runs and the canvas' focus edit has the focus.
+  bool TextEditingActive() const;
+  // The keys of in-place editing; each returns whether it took the key.
+  bool FormKeyPress(const QString& text);
+  bool FormKeyDown(int key, Qt::KeyboardModifiers shift);
+  QTimer* Timer1 = nullptr;  // runs exactly while text is edited in place
+  int Timer1Tag = 0;         // blink phase: 1 shows the caret
+  // ---- end of property panel ----
+
   const QImage& SceneImage() const { return SceneBitmap; }
   QTableWidget* FormulaTableWidget() const { return FormulaStringGrid1; }
   // The formula rows as the grid shows them (below the header).
@@ -302,6 +335,33 @@ class TKorvanForm1 : public QMainWindow {
   std::optional<QString> AskNewShemaName();
   // Selects the item name, adding it at the end when the list has none.
   void SelectShemaItem(const QString& name);
+
+  // ---- Property panel (src/editing/PropertyPanel.cpp) ----
+  // Adds the groups "Карандаш", "Кисть", the figure tools, "Текст" and the arrows toggle.
+  void BuildPropertyPanel(QVBoxLayout* tools);
+  // The colour panels show the colours new figures take.
+  void ShowStyleColors();
+  // The new-figure style takes the pen width and the pen and brush styles from the panel.
+  void StyleFromPanel();
+  // Whether the caret is drawn at the next paint.
+  bool CaretBlinkOn() const;
+  // A key reaching the canvas' focus edit; true when in-place editing took it.
+  bool CanvasKeyPress(QKeyEvent* event);
+  QToolButton* PenColorSpeedButton1 = nullptr;
+  QFrame* PenColorPanel1 = nullptr;
+  QSpinBox* PenWidthUpDown1 = nullptr;
+  QLabel* PenStyleLabel1 = nullptr;
+  QComboBox* PenStyleComboBox1 = nullptr;
+  QToolButton* BrushColorSpeedButton1 = nullptr;
+  QFrame* BrushColorPanel1 = nullptr;
+  QComboBox* BrushStyleComboBox1 = nullptr;
+  QToolButton* TextLeftSpeedButton1 = nullptr;
+  QToolButton* TextCenterSpeedButton1 = nullptr;
+  QToolButton* TextRightSpeedButton1 = nullptr;
+  QToolButton* FontSpeedButton1 = nullptr;
+  QToolButton* ShowStrelkiCheckBox1 = nullptr;
+  QAction* PropertiesItem1 = nullptr;
+  // ---- end of property panel ----
 
   std::unique_ptr<QtPrompter> prompter_;
   ScenePainter painter_;

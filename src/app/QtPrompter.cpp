@@ -3,13 +3,16 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 
+#include "dialogs/PropertiesDialog.h"
 #include "dialogs/TablePropertiesDialog.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/InputBoxDialog.h"
 #include "dialogs/SettingsDialog.h"
+#include "model/FontConversion.h"
 
 namespace korvan {
 namespace {
@@ -111,6 +114,18 @@ bool QtPrompter::EditSettings(SettingsDialogValues& values) {
 void QtPrompter::ShowAbout(const QString& title, const QString& versionLine, const QString& webAddress) {
   TAboutDialog1 box(title, versionLine, webAddress, owner_);
   box.exec();
+}
+
+bool QtPrompter::ChooseFont(stFont& font) {
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, ToQFont(font), owner_);
+  if (!ok) return false;
+  // The colour and character set are not the font dialog's to change.
+  font = FromQFont(chosen, font.Color, font.Charset);
+}
+
+bool QtPrompter::EditArrowLines(ArrowLineSettings& settings) {
+  return RunPropertiesDialog(owner_, settings);
 }
 
 }  // namespace korvan

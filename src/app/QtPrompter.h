@@ -17,6 +17,8 @@ class QtPrompter : public Prompter {
   Answer Ask(const QString& caption, const QString& text) override;
   void OpenExternal(const QUrl& url) override;
   bool EditTableSettings(TableSettings& settings, bool countsEditable) override;
+  bool ChooseFont(stFont& font) override;
+  bool EditArrowLines(ArrowLineSettings& settings) override;
 
   std::optional<QString> InputBox(const QString& caption, const QString& prompt, const QString& text,
                                   int editWidth) override;

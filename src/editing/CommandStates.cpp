@@ -1,29 +1,116 @@
-// Which commands the window offers for the scene as it stands, and the panel of a figure. The
-// property panel's rows (colours, pen and brush, text and font, the figure row) join these two as
-// they are built.
+// Which commands the window offers for the scene as it stands, and the panel of a figure.
 
 #include <QAction>
 #include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QToolButton>
 
 #include "app/KorvanForm.h"
+#include "editing/PropertyRules.h"
 #include "editing/Selection.h"
 
 namespace korvan {
+namespace {
+
+// Controls of other regions are found by their names, so that a region not built yet is skipped.
+// A submenu is shown and enabled through its menu action.
+void SetNamed(QObject& root, const char* name, bool enabled, std::optional<bool> visible = std::nullopt) {
+  const QString n = QString::fromLatin1(name);
+  for (QAction* a : root.findChildren<QAction*>(n)) {
+    a->setEnabled(enabled);
+    if (visible) a->setVisible(*visible);
+  }
+  for (QWidget* w : root.findChildren<QWidget*>(n)) {
+    if (auto* menu = qobject_cast<QMenu*>(w)) {
+      menu->menuAction()->setEnabled(enabled);
+      if (visible) menu->menuAction()->setVisible(*visible);
+      continue;
+    }
+    w->setEnabled(enabled);
+    if (visible) w->setVisible(*visible);
+  }
+}
+
+bool CellBlank(const QTableWidget* grid, int row, int column) {
+  const QTableWidgetItem* item = row >= 0 ? grid->item(row, column) : nullptr;
+  return item == nullptr || item->text().trimmed().isEmpty();
+}
+
+}  // namespace
 
 void TKorvanForm1::UpdateCommandStates() {
-  UndoAction1->setEnabled(!UndoList.empty());
-  RedoAction1->setEnabled(!RedoList.empty());
+  CommandInputs in;
+  in.UndoEmpty = UndoList.empty();
+  in.RedoEmpty = RedoList.empty();
+  in.ClipboardHasFigure = CopyPaste.HasFigure;
+  in.PenWidth = PenWidthUpDown1->value();
+  in.Linked = Link.Linked();
+  const auto* schemes = findChild<QComboBox*>(QStringLiteral("ShemaComboBox1"));
+  // Without a scheme list the open scheme is the chosen one.
+  in.SchemeChosen = schemes == nullptr || schemes->currentIndex() >= 0;
+  const int row = FormulaStringGrid1->currentRow();
+  in.RowHasFormula = !CellBlank(FormulaStringGrid1, row, 1);
+  in.RowHasValue = !CellBlank(FormulaStringGrid1, row, 2);
+  const CommandStates st = ComputeCommandStates(Scene.Figures, in);
 
-  const int s = FindSelected();
-  const bool selected = s >= 0;
-  CopyFigureAction1->setEnabled(selected);
-  CutFigureAction1->setEnabled(selected);
-  DeleteFigureAction1->setEnabled(selected);
-  SetTopPositionItem1->setEnabled(selected);
-  PrivAction1->setEnabled(selected);
-  CancelPrivAction1->setEnabled(selected && !IsBlankGuid(Scene.Figures[static_cast<std::size_t>(s)].GuidParent));
-  PasteFigureAction1->setEnabled(CopyPaste.HasFigure);
+  UndoAction1->setEnabled(st.Undo);
+  RedoAction1->setEnabled(st.Redo);
+
+  for (const char* name : {"WFigureLabel1", "WFigureEdit1", "HFigureLabel1", "HFigureEdit1", "NameFiguraLabel",
+                           "NameFiguraEdit1", "AreaLabel1", "PerimetrLabel1"})
+    SetNamed(*this, name, st.FigureSelected);
+  if (!st.FigureSelected) {
+    // The measure panel shows nothing without a figure; its edits must not write to one.
+    for (const char* name : {"WFigureEdit1", "HFigureEdit1", "NameFiguraEdit1"})
+      if (auto* edit = findChild<QLineEdit*>(QString::fromLatin1(name))) {
+        const QSignalBlocker block(edit);
+        edit->clear();
+      }
+    for (const char* name : {"AreaFigurePanel1", "PerimetrFigurePanel1"})
+      if (auto* panel = findChild<QLabel*>(QString::fromLatin1(name))) panel->clear();
+  }
+
+  CopyFigureAction1->setEnabled(st.FigureSelected);
+  CutFigureAction1->setEnabled(st.FigureSelected);
+  DeleteFigureAction1->setEnabled(st.FigureSelected);
+  SetTopPositionItem1->setEnabled(st.FigureSelected);
+  PrivAction1->setEnabled(st.FigureSelected);
+  PasteFigureAction1->setEnabled(st.Paste);
+  SelectAllItem2->setEnabled(st.AnyFigure);
+  SetNamed(*this, "SelectAllItem1", st.AnyFigure);
+  SetNamed(*this, "ClearAllItem1", st.AnyFigure);
+  SetNamed(*this, "ClearAllSpeedButton1", st.AnyFigure);
+
+  const char* measureButtons[kFormulaMeasureButtons] = {
+      "AddInFormulaAreaFormulaSpeedButton1", "AddInFormulaPerimetrFormulaSpeedButton1",
+      "AddInFormulaAreaValueSpeedButton1",   "AddInFormulaPerimetrValueSpeedButton1",
+      "AddInFormulaWidthSpeedButton1",       "AddInFormulaHeightSpeedButton1"};
+  for (int b = 0; b < kFormulaMeasureButtons; ++b)
+    if (auto* button = findChild<QWidget*>(QString::fromLatin1(measureButtons[b]))) {
+      button->setEnabled(st.MeasureButtons);
+      button->setToolTip(st.MeasureHints[b]);
+    }
+  SetNamed(*this, "AddValueInSmetaSpeedButton1", st.SendValue, st.SendShown);
+  SetNamed(*this, "AddFormulaInSmetaSpeedButton1", st.SendFormula, st.SendShown);
+
+  CancelPrivAction1->setEnabled(st.Unbind);
+  PenStyleLabel1->setEnabled(st.PenStyle);
+  PenStyleComboBox1->setEnabled(st.PenStyle);
+  SetNamed(*this, "LoadPictItem1", st.LoadPicture);
+  ShowStrelkiCheckBox1->setEnabled(st.ShowStrelki);
+  PropertiesItem1->setEnabled(st.PropertiesEnabled);
+  PropertiesItem1->setVisible(st.PropertiesShown);
+  for (QToolButton* b : {TextLeftSpeedButton1, TextCenterSpeedButton1, TextRightSpeedButton1, FontSpeedButton1})
+    b->setEnabled(st.TextControls);
+  if (auto* table = findChild<QMenu*>(QStringLiteral("TableItem1"))) table->menuAction()->setVisible(st.TableShown);
+
+  ShowStyleColors();
   UpdateTableCommandStates();
 }
 
@@ -31,12 +118,23 @@ void TKorvanForm1::ShowFigureProperties(int index) {
   if (index < 0 || index >= static_cast<int>(Scene.Figures.size())) return;
   const stFigure& f = Scene.Figures[static_cast<std::size_t>(index)];
   // Loading changes no figure: the controls are set from code, which runs none of their handlers.
-  FigureStyleComboBox1->setCurrentIndex(f.VidFill != 0 ? 1 : 0);
+  {
+    const QSignalBlocker b1(FigureStyleComboBox1), b2(PenWidthUpDown1), b3(PenStyleComboBox1),
+        b4(BrushStyleComboBox1);
+    FigureStyleComboBox1->setCurrentIndex(f.VidFill != 0 ? 1 : 0);
+    PenWidthUpDown1->setValue(f.PenWidth);
+    PenStyleComboBox1->setCurrentIndex(PenStyleToCombo(f.PenStyle));
+    BrushStyleComboBox1->setCurrentIndex(BrushStyleToCombo(f.BrushStyle));
+  }
   Style.PenColor = f.PenColor;
   Style.BrushColor = f.BrushColor;
-  Style.PenWidth = f.PenWidth;
-  Style.PenStyle = f.PenStyle;
-  Style.BrushStyle = f.BrushStyle;
+  ShowStyleColors();
+  StyleFromPanel();
+  ShowStrelkiCheckBox1->setChecked(f.ShowStrelki);
+  (f.TextPosition == 1   ? TextCenterSpeedButton1
+   : f.TextPosition == 2 ? TextRightSpeedButton1
+                         : TextLeftSpeedButton1)
+      ->setChecked(true);
 
   // The next figure drawn is of the same kind, with the attributes just loaded.
   QToolButton* tool = NoneSpeedButton1;

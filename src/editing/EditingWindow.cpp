@@ -255,6 +255,13 @@ QWidget* TKorvanForm1::BuildFigureToolsGroup() {
   return box;
 }
 
+void TKorvanForm1::UpdateToolGlyphs() {
+  // The shape tools show an outline or a filled picture; tools without a filled form keep theirs.
+  const bool filled = FigureStyleComboBox1->currentIndex() == 1;
+  for (const CreationToolEntry& t : creationTools_)
+    t.button->setIcon(ToolIcon(filled && t.filledCursor != 0 ? t.filledCursor : t.cursor));
+}
+
 QWidget* TKorvanForm1::BuildCanvasFocusEdit() {
   PaintBoxFocusEdit1 = new CanvasFocusEdit;
   PaintBoxFocusEdit1->setObjectName(QStringLiteral("PaintBoxFocusEdit1"));
@@ -270,6 +277,9 @@ void TKorvanForm1::CanvasContextMenu(const QPoint& globalPos) {
 bool TKorvanForm1::eventFilter(QObject* watched, QEvent* event) {
   // The window sees every key of its controls first. Esc closes it when released, but only after
   // its press reached this window: the release of an Esc that closed a menu or a dialog does not.
+  if (event->type() == QEvent::KeyPress && watched == PaintBoxFocusEdit1 &&
+      CanvasKeyPress(static_cast<QKeyEvent*>(event)))
+    return true;
   if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
     auto* key = static_cast<QKeyEvent*>(event);
     auto* widget = qobject_cast<QWidget*>(watched);

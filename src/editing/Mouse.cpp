@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/CanvasWidgets.h"
@@ -77,6 +78,7 @@ void TKorvanForm1::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
     if (const std::optional<ColorRef> color = SceneColorAt(x, y)) {
       const bool pen = button == Qt::LeftButton;
       (pen ? Style.PenColor : Style.BrushColor) = *color;
+      ShowStyleColors();
       const int s = FindSelected();
       if (s >= 0) {
         PushUndo();
@@ -113,7 +115,7 @@ void TKorvanForm1::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
   SetToolCursor();
   PushUndo();
   PaintState.DragExisting = false;
-  Style.Filled = FigureStyleComboBox1->currentIndex() == 1;
+  StyleFromPanel();
   Scene.Figures.push_back(NewFigure(kind, x, y, Style, State.ShowStrelki, NewGuidText()));
   Scene.BackgroundColor = State.BackgroundColor;
   Scene.ImageWidth = State.ImageWidth;
@@ -165,8 +167,9 @@ bool TKorvanForm1::CompleteNewFigure(int index) {
   // The tools whose figures need more than two corners finish them here, at the release: a text
   // box takes the typing (StartTextEditing), a picture its file (LoadPicture), a snapshot its camera
   // frame (TakePhoto), a table its cells (CreateTableCells). Until those steps exist the picture
-  // and snapshot tools are not shown, and a text box is kept with its corners.
+  // and snapshot tools are not shown.
   if (Scene.Figures[static_cast<std::size_t>(index)].Is(FigureKind::Table)) return CreateTableCells(index);
+  if (Scene.Figures[static_cast<std::size_t>(index)].Is(FigureKind::Text)) StartTextEditing();
   return true;
 }
 
@@ -206,9 +209,13 @@ void TKorvanForm1::Image1DblClick() {
   const int b = PickFigure(MouseX, MouseY);
   if (b >= 0) {
     ShowFigureProperties(b);
-    // In-place text editing of a text box, a rectangle already selected or a table cell starts
-    // here, with one undo snapshot for all its typing, once that editing exists.
-    Q_UNUSED(a);
+    // In-place text editing of a text box or a rectangle already selected, or of any table cell,
+    // with one undo snapshot for all its typing.
+    const stFigure& f = Scene.Figures[static_cast<std::size_t>(b)];
+    if ((a == b && (f.Is(FigureKind::Text) || f.Is(FigureKind::Rectangle))) || f.Is(FigureKind::Table)) {
+      PushUndo();
+      StartTextEditing();
+    }
   }
   RedrawScene(1);
   UpdateCommandStates();
@@ -220,6 +227,7 @@ int TKorvanForm1::FindSelected() const { return korvan::FindSelected(Scene.Figur
 
 void TKorvanForm1::DeselectAll() {
   DeselectAllFigures(Scene.Figures);
+  Timer1->stop();
   bsSkinStatusPanel2->setText(QString());
 }
 

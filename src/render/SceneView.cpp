@@ -17,6 +17,7 @@ namespace korvan {
 
 void TKorvanForm1::RedrawScene(int refreshMeasures) {
   Q_UNUSED(refreshMeasures);  // the measure panel arrives with figure selection
+  PaintState.CaretShown = CaretBlinkOn();
   painter_.RedrawScene(SceneBitmap, Scene, State, PaintState);
 
   const QStringList names = FigureNames(Scene);

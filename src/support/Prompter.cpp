@@ -42,6 +42,8 @@ std::optional<std::uint32_t> Prompter::ChooseColor(std::uint32_t) { return std::
 bool Prompter::EditSettings(SettingsDialogValues&) { return false; }
 
 void Prompter::ShowAbout(const QString&, const QString&, const QString&) {}
+bool Prompter::ChooseFont(stFont&) { return false; }
+bool Prompter::EditArrowLines(ArrowLineSettings&) { return false; }
 
 Prompter& CurrentPrompter() { return g_current ? *g_current : Console(); }
 

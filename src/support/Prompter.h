@@ -12,6 +12,8 @@
 namespace korvan {
 
 struct TableSettings;
+struct stFont;
+struct ArrowLineSettings;
 
 enum class Answer { Yes, No, Cancel };
 
@@ -51,6 +53,11 @@ class Prompter {
   virtual bool EditSettings(SettingsDialogValues& values);
   // The about box.
   virtual void ShowAbout(const QString& title, const QString& versionLine, const QString& webAddress);
+  // The property panel's dialogs: the font dialog opened with font, the figure properties dialog
+  // with settings; true with the value replaced when the user confirms. Without a window they
+  // count as cancelled.
+  virtual bool ChooseFont(stFont& font);
+  virtual bool EditArrowLines(ArrowLineSettings& settings);
 };
 
 // Writes messages to standard error and answers every question with Cancel, so that a headless

@@ -29,6 +29,33 @@ bool ScriptedPrompter::EditTableSettings(TableSettings& settings, bool countsEdi
   return true;
 }
 
+namespace {
+
+// The next queued answer into value; an empty queue fails the test and cancels.
+template <typename T>
+bool Answered(QList<std::optional<T>>& queue, T& value, const char* dialog) {
+  if (queue.isEmpty()) {
+    ADD_FAILURE() << "unexpected " << dialog << " dialog";
+    return false;
+  }
+  const std::optional<T> a = queue.takeFirst();
+  if (!a) return false;
+  value = *a;
+  return true;
+}
+
+}  // namespace
+
+bool ScriptedPrompter::ChooseFont(stFont& font) {
+  fontShown.append(font);
+  return Answered(fontAnswers_, font, "font");
+}
+
+bool ScriptedPrompter::EditArrowLines(ArrowLineSettings& settings) {
+  arrowLinesShown.append(settings);
+  return Answered(arrowAnswers_, settings, "figure properties");
+}
+
 void ScriptedPrompter::OpenExternal(const QUrl& url) { opened.append(url); }
 
 std::optional<QString> ScriptedPrompter::InputBox(const QString& caption, const QString& prompt, const QString& text,

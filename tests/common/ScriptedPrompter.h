@@ -9,7 +9,9 @@
 #include <functional>
 #include <optional>
 
+#include "editing/PropertyRules.h"
 #include "figures/TableCommands.h"
+#include "model/Figure.h"
 #include "support/Prompter.h"
 
 namespace korvan::test {
@@ -61,6 +63,16 @@ class ScriptedPrompter : public Prompter {
   };
   QList<TableShown> tableShown;
 
+  // The font and figure properties dialogs: each records what it was opened with and answers
+  // with the next queued value (confirmed) or nothing (cancelled); an unexpected dialog fails the
+  // test and cancels.
+  bool ChooseFont(stFont& font) override;
+  bool EditArrowLines(ArrowLineSettings& settings) override;
+  void QueueFont(std::optional<stFont> f) { fontAnswers_.append(f); }
+  void QueueArrowLines(std::optional<ArrowLineSettings> s) { arrowAnswers_.append(s); }
+  QList<stFont> fontShown;
+  QList<ArrowLineSettings> arrowLinesShown;
+
   QList<Shown> shown;
   QList<QUrl> opened;
   QList<int> inputWidths;  // edit field widths the input boxes were asked for
@@ -72,6 +84,8 @@ class ScriptedPrompter : public Prompter {
   QList<QString> files_;
   QList<std::optional<std::uint32_t>> colors_;
   QList<std::function<bool(SettingsDialogValues&)>> settings_;
+  QList<std::optional<stFont>> fontAnswers_;
+  QList<std::optional<ArrowLineSettings>> arrowAnswers_;
 };
 
 }  // namespace korvan::test

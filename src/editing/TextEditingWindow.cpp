@@ -1,0 +1,98 @@
+// Typing into the selected figure on the canvas: the keys that reach the canvas' focus edit while
+// editing is active, and the timer that repaints and blinks the caret.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "app/KorvanForm.h"
+#include "editing/TextEditing.h"
+
+namespace korvan {
+
+void TKorvanForm1::StartTextEditing() {
+  Timer1->start();
+  State.CaretLine = 0;
+  State.CaretColumn = 0;
+  State.CaretPos = 0;
+}
+
+bool TKorvanForm1::TextEditingActive() const {
+  return FindSelected() >= 0 && Timer1->isActive() && PaintBoxFocusEdit1->hasFocus();
+}
+
+bool TKorvanForm1::CaretBlinkOn() const {
+  return Timer1 != nullptr && Timer1->isActive() && Timer1Tag == 1 && PaintBoxFocusEdit1->hasFocus();
+}
+
+void TKorvanForm1::Timer1Timer() {
+  if (!PaintBoxFocusEdit1->hasFocus() || FindSelected() < 0) return;
+  RedrawScene(1);
+  BlinkTick(State, Timer1Tag);
+}
+
+bool TKorvanForm1::CanvasKeyPress(QKeyEvent* event) {
+  if (!TextEditingActive()) return false;
+  // Tab still moves the keyboard out of the canvas.
+  if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) return false;
+  FormKeyDown(event->key(), event->modifiers());
+  FormKeyPress(event->text());
+  return true;
+}
+
+bool TKorvanForm1::FormKeyPress(const QString& text) {
+  if (!TextEditingActive()) return false;
+  stFigure& f = Scene.Figures[static_cast<std::size_t>(FindSelected())];
+  for (QChar c : text) {
+    // Control characters (Enter, Backspace, Delete, Esc) type nothing; they are still taken.
+    if (c.unicode() < 32 || c.unicode() == 127) continue;
+    if (!AcceptsTypedCharacter(c)) {
+      QApplication::beep();
+      continue;
+    }
+    TypeCharacter(f, State, c);
+    Timer1Tag = 1;
+    PaintState.CaretShown = CaretBlinkOn();
+    painter_.LayoutAndDrawText(SceneBitmap, f, Scene, State, PaintState);
+  }
+  return true;
+}
+
+bool TKorvanForm1::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
+  if (!TextEditingActive()) return false;
+  stFigure& f = Scene.Figures[static_cast<std::size_t>(FindSelected())];
+  const bool ctrl = shift.testFlag(Qt::ControlModifier);
+  std::optional<CaretKey> caret;
+  switch (key) {
+    case Qt::Key_Left: caret = CaretKey::Left; break;
+    case Qt::Key_Right: caret = CaretKey::Right; break;
+    case Qt::Key_Up: caret = CaretKey::Up; break;
+    case Qt::Key_Down: caret = CaretKey::Down; break;
+    case Qt::Key_Home: caret = ctrl ? CaretKey::CtrlHome : CaretKey::Home; break;
+    case Qt::Key_End: caret = ctrl ? CaretKey::CtrlEnd : CaretKey::End; break;
+    case Qt::Key_Backspace:
+      if (BackspaceKey(f, State)) {
+        Timer1Tag = 1;
+        PaintState.CaretShown = CaretBlinkOn();
+        painter_.DrawFigure(SceneBitmap, f, Scene, State, PaintState);
+      }
+      return true;
+    case Qt::Key_Delete:
+      if (DeleteKey(f, State)) {
+        Timer1Tag = 1;
+        PaintState.CaretShown = CaretBlinkOn();
+        painter_.DrawFigure(SceneBitmap, f, Scene, State, PaintState);
+      }
+      return true;
+    default:
+      return true;
+  }
+  MoveCaret(f, State, *caret);
+  Timer1Tag = 1;
+  PaintState.CaretShown = CaretBlinkOn();
+  painter_.LayoutAndDrawText(SceneBitmap, f, Scene, State, PaintState);
+  return true;
+}
+
+}  // namespace korvan

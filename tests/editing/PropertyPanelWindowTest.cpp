@@ -1,0 +1,424 @@
+// The property panel, "Свойства...", the command states and typing on the canvas, driven in the
+// real window offscreen.
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "app/KorvanForm.h"
+#include "common/QtPrinters.h"
+#include "common/ScriptedPrompter.h"
+#include "editing/EditingFixtures.h"
+#include "model/SchemeFile.h"
+
+namespace korvan {
+namespace {
+
+using test::Fig;
+using test::Rect;
+
+class PropertyPanelWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(exe_.isValid());
+    env_.executableDir = exe_.path();
+    env_.userDataDir = user_.path();
+  }
+
+  void Start(const std::vector<stFigure>& figures = {}) {
+    const QString folder = schemes_.path() + QLatin1Char('/');
+    stScena scene;
+    scene.Figures = figures;
+    for (std::size_t i = 0; i < scene.Figures.size(); ++i)
+      if (scene.Figures[i].Name.isEmpty()) scene.Figures[i].Name = QStringLiteral("Фигура_%1").arg(i + 1);
+    EditorState state;
+    state.ImageWidth = 640;
+    state.ImageHeight = 480;
+    ASSERT_TRUE(SaveShemaFile(folder + QStringLiteral("Схема.kvn"), scene, {}, state));
+    env_.arguments = {folder + QLatin1Char('?')};
+    form_ = std::make_unique<TKorvanForm1>(env_);
+    form_->FormCreate();
+    form_->show();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    canvas_ = form_->findChild<QWidget*>(QStringLiteral("PaintBox1"));
+    ASSERT_NE(canvas_, nullptr);
+  }
+
+  template <typename T = QWidget>
+  T* Child(const char* name) const {
+    T* c = form_->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  }
+
+  void Mouse(QEvent::Type type, int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+    const QPointF local(x, y);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent e(type, local, canvas_->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : button,
+                  type == QEvent::MouseMove ? Qt::MouseButtons(Qt::LeftButton) : held, Qt::NoModifier);
+    QApplication::sendEvent(canvas_, &e);
+  }
+  void Drag(int x0, int y0, int x1, int y1) {
+    Mouse(QEvent::MouseButtonPress, x0, y0);
+    Mouse(QEvent::MouseMove, x1, y1);
+    Mouse(QEvent::MouseButtonRelease, x1, y1);
+  }
+  void Click(int x, int y) {
+    Mouse(QEvent::MouseButtonPress, x, y);
+    Mouse(QEvent::MouseButtonRelease, x, y);
+  }
+  // A double click as Qt delivers it: press, release, double-click press, release.
+  void DoubleClick(int x, int y) {
+    Mouse(QEvent::MouseMove, x, y);
+    Click(x, y);
+    Mouse(QEvent::MouseButtonDblClick, x, y);
+    Mouse(QEvent::MouseButtonRelease, x, y);
+  }
+  void Tool(const char* name) { Child<QToolButton>(name)->click(); }
+  void Select(int index) {
+    form_->DeselectAll();
+    Figures()[static_cast<std::size_t>(index)].Selected = true;
+    form_->RedrawScene(1);
+    form_->ShowFigureProperties(index);
+    form_->UpdateCommandStates();
+  }
+  // Keys as typed on the keyboard, to whatever has the focus.
+  void Keys(const QString& text) {
+    for (QChar c : text) QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), {});
+  }
+  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, mods);
+  }
+  std::vector<stFigure>& Figures() { return form_->Scene.Figures; }
+
+  QTemporaryDir exe_, user_, schemes_;
+  TKorvanForm1::Environment env_;
+  test::ScriptedPrompter prompter_;
+  ScopedPrompter scope_{&prompter_};
+  std::unique_ptr<TKorvanForm1> form_;
+  QWidget* canvas_ = nullptr;
+};
+
+TEST_F(PropertyPanelWindowTest, PanelGroupsAndTheirControls) {
+  Start();
+  QStringList groups;
+  for (QGroupBox* g : Child<QWidget>("ToolsPanel1")->findChildren<QGroupBox*>()) groups << g->title();
+  EXPECT_EQ(groups, (QStringList{QStringLiteral("Карандаш"), QStringLiteral("Кисть"), QStringLiteral("Фигура"),
+                                 QStringLiteral("Текст")}));
+  EXPECT_EQ(Child<QToolButton>("PenColorSpeedButton1")->toolTip(), QStringLiteral("Выбор цвета"));
+  EXPECT_EQ(Child<QToolButton>("BrushColorSpeedButton1")->toolTip(), QStringLiteral("Выбор цвета"));
+  auto* width = Child<QSpinBox>("PenWidthUpDown1");
+  EXPECT_EQ(width->minimum(), 1);
+  EXPECT_EQ(width->maximum(), 100);
+  EXPECT_EQ(width->value(), 1);
+  EXPECT_EQ(Child<QComboBox>("PenStyleComboBox1")->count(), 3);
+  EXPECT_EQ(Child<QComboBox>("BrushStyleComboBox1")->count(), 7);
+  EXPECT_EQ(Child<QComboBox>("FigureStyleComboBox1")->count(), 2);
+  for (const char* name : {"PenStyleComboBox1", "BrushStyleComboBox1", "FigureStyleComboBox1"})
+    EXPECT_EQ(Child<QComboBox>(name)->currentIndex(), 0) << name;
+  EXPECT_EQ(Child<QToolButton>("TextLeftSpeedButton1")->toolTip(), QStringLiteral("Текст по левому краю"));
+  EXPECT_EQ(Child<QToolButton>("TextCenterSpeedButton1")->toolTip(), QStringLiteral("Текст по центру"));
+  EXPECT_EQ(Child<QToolButton>("TextRightSpeedButton1")->toolTip(), QStringLiteral("Текст по правому краю"));
+  EXPECT_EQ(Child<QToolButton>("FontSpeedButton1")->text(), QStringLiteral("Шрифт >>"));
+  EXPECT_EQ(Child<QToolButton>("ShowStrelkiCheckBox1")->text(), QStringLiteral("  Стрелки"));
+  EXPECT_EQ(Child<QAction>("PropertiesItem1")->text(), QStringLiteral("Свойства..."));
+  EXPECT_TRUE(form_->PopupMenu1->actions().contains(Child<QAction>("PropertiesItem1")));
+  // The colour panels show the colours of new figures.
+  EXPECT_EQ(Child<QFrame>("PenColorPanel1")->palette().color(QPalette::Window), QColor(0, 0, 0));
+  EXPECT_EQ(Child<QFrame>("BrushColorPanel1")->palette().color(QPalette::Window), QColor(255, 255, 255));
+}
+
+TEST_F(PropertyPanelWindowTest, PenColourWithoutASelectionOnlyChangesNewFigures) {
+  Start({Rect(300, 300, 400, 400)});
+  prompter_.QueueColor(0x0000FF);
+  Child<QToolButton>("PenColorSpeedButton1")->click();
+  // The dialog opens with the panel's colour.
+  ASSERT_FALSE(prompter_.shown.isEmpty());
+  EXPECT_EQ(prompter_.shown.last().kind, test::ScriptedPrompter::Shown::Color);
+  EXPECT_EQ(prompter_.shown.last().text, QStringLiteral("0"));
+  EXPECT_EQ(Child<QFrame>("PenColorPanel1")->palette().color(QPalette::Window), QColor(255, 0, 0));
+  EXPECT_EQ(Figures()[0].PenColor, 0u);
+  EXPECT_TRUE(form_->UndoList.empty());
+  Tool("RectSpeedButton1");
+  Drag(10, 10, 60, 60);
+  ASSERT_EQ(Figures().size(), 2u);
+  EXPECT_EQ(Figures()[1].PenColor, 0x0000FFu);
+}
+
+TEST_F(PropertyPanelWindowTest, ColoursOfTheSelectedFigureWithOneUndoStepEach) {
+  Start({Rect(10, 10, 100, 100)});
+  Select(0);
+  prompter_.QueueColor(0x00FF00);
+  Child<QToolButton>("BrushColorSpeedButton1")->click();
+  EXPECT_EQ(Figures()[0].BrushColor, 0x00FF00u);
+  EXPECT_EQ(form_->UndoList.size(), 1u);
+  // A cancelled dialog changes nothing.
+  prompter_.QueueColor(std::nullopt);
+  Child<QToolButton>("PenColorSpeedButton1")->click();
+  EXPECT_EQ(Figures()[0].PenColor, 0u);
+  EXPECT_EQ(form_->UndoList.size(), 1u);
+  prompter_.QueueColor(0x123456);
+  Child<QToolButton>("PenColorSpeedButton1")->click();
+  EXPECT_EQ(Figures()[0].PenColor, 0x123456u);
+  EXPECT_EQ(form_->UndoList.size(), 2u);
+  EXPECT_TRUE(Child<QAction>("UndoAction1")->isEnabled());
+}
+
+TEST_F(PropertyPanelWindowTest, BrushStyleItemThreeStoresBackDiagonalWithOneUndoStep) {
+  stFigure clear = Rect(200, 200, 300, 300);
+  clear.BrushStyle = 1;
+  Start({Rect(10, 10, 100, 100), clear});
+  Select(0);
+  Child<QComboBox>("BrushStyleComboBox1")->setCurrentIndex(3);
+  EXPECT_EQ(Figures()[0].BrushStyle, 5);
+  EXPECT_EQ(form_->UndoList.size(), 1u);
+  // The clear brush shows as item 0, and loading it is no change.
+  Select(1);
+  EXPECT_EQ(Child<QComboBox>("BrushStyleComboBox1")->currentIndex(), 0);
+  EXPECT_EQ(Figures()[1].BrushStyle, 1);
+  EXPECT_EQ(form_->UndoList.size(), 1u);
+}
+
+TEST_F(PropertyPanelWindowTest, PenStyleAndWidthOfTheSelectedFigure) {
+  Start({Rect(10, 10, 100, 100)});
+  Select(0);
+  Child<QComboBox>("PenStyleComboBox1")->setCurrentIndex(2);
+  EXPECT_EQ(Figures()[0].PenStyle, 1);
+  EXPECT_EQ(form_->UndoList.size(), 1u);
+  Child<QSpinBox>("PenWidthUpDown1")->setValue(4);
+  EXPECT_EQ(Figures()[0].PenWidth, 4);
+  EXPECT_EQ(form_->UndoList.size(), 2u);
+}
+
+TEST_F(PropertyPanelWindowTest, PenWidthTwoDisablesThePenStyleAtTheNextRefresh) {
+  Start();
+  auto* combo = Child<QComboBox>("PenStyleComboBox1");
+  auto* label = Child<QLabel>("PenStyleLabel1");
+  EXPECT_TRUE(combo->isEnabled());
+  Child<QSpinBox>("PenWidthUpDown1")->setValue(2);
+  form_->UpdateCommandStates();
+  EXPECT_FALSE(combo->isEnabled());
+  EXPECT_FALSE(label->isEnabled());
+  Child<QSpinBox>("PenWidthUpDown1")->setValue(1);
+  form_->UpdateCommandStates();
+  EXPECT_TRUE(combo->isEnabled());
+  // New figures take the panel's width and styles.
+  Child<QSpinBox>("PenWidthUpDown1")->setValue(3);
+  Child<QComboBox>("BrushStyleComboBox1")->setCurrentIndex(5);
+  Tool("EllipseSpeedButton1");
+  Drag(10, 10, 60, 60);
+  ASSERT_EQ(Figures().size(), 1u);
+  EXPECT_EQ(Figures()[0].PenWidth, 3);
+  EXPECT_EQ(Figures()[0].BrushStyle, 2);
+}
+
+TEST_F(PropertyPanelWindowTest, TheCanvasMenuOffersPropertiesForFiguresWithDimensionLines) {
+  Start({Fig(FigureKind::Line, 10, 10, 100, 10), Fig(FigureKind::Ellipse, 10, 50, 100, 100)});
+  auto* properties = Child<QAction>("PropertiesItem1");
+  EXPECT_TRUE(properties->isVisible());
+  EXPECT_FALSE(properties->isEnabled());
+  Select(0);
+  emit form_->PopupMenu1->aboutToShow();
+  EXPECT_FALSE(properties->isVisible());
+  Select(1);
+  emit form_->PopupMenu1->aboutToShow();
+  EXPECT_TRUE(properties->isVisible());
+  EXPECT_TRUE(properties->isEnabled());
+  EXPECT_TRUE(Child<QToolButton>("ShowStrelkiCheckBox1")->isEnabled());
+  EXPECT_FALSE(Child<QToolButton>("FontSpeedButton1")->isEnabled());
+}
+
+TEST_F(PropertyPanelWindowTest, PropertiesDialogSetsTheDimensionLinesWithOneUndoStep) {
+  stFigure f = Fig(FigureKind::Ellipse, 10, 50, 100, 100);
+  f.VidStrelkaLineLengthVer = 1;
+  f.StrelkaLineLengthVer = 30;
+  Start({f});
+  Select(0);
+  prompter_.QueueArrowLines(std::nullopt);
+  Child<QAction>("PropertiesItem1")->trigger();
+  EXPECT_EQ(prompter_.arrowLinesShown, (QList<ArrowLineSettings>{{false, 0, true, 30}}));
+  EXPECT_TRUE(form_->UndoList.empty());
+  prompter_.QueueArrowLines(ArrowLineSettings{true, 0, false, 12});
+  Child<QAction>("PropertiesItem1")->trigger();
+  EXPECT_EQ(Figures()[0].VidStrelkaLineLengthHor, 1);
+  EXPECT_EQ(Figures()[0].StrelkaLineLengthHor, 0);
+  EXPECT_EQ(Figures()[0].VidStrelkaLineLengthVer, 0);
+  EXPECT_EQ(Figures()[0].StrelkaLineLengthVer, 12);
+  EXPECT_EQ(form_->UndoList.size(), 1u);
+}
+
+TEST_F(PropertyPanelWindowTest, LoadingAFigureSetsThePanelAndChangesNothing) {
+  stFigure e = Fig(FigureKind::Ellipse, 10, 10, 200, 200);
+  e.VidFill = 1;
+  e.PenColor = 0x0000FF;
+  e.BrushColor = 0x00FF00;
+  e.PenWidth = 5;
+  e.PenStyle = 2;
+  e.BrushStyle = 7;
+  e.ShowStrelki = false;
+  e.TextPosition = 2;
+  Start({e});
+  const stFigure before = Figures()[0];
+  DoubleClick(100, 100);
+  ASSERT_EQ(form_->FindSelected(), 0);
+  EXPECT_EQ(Child<QComboBox>("FigureStyleComboBox1")->currentIndex(), 1);
+  EXPECT_EQ(Child<QSpinBox>("PenWidthUpDown1")->value(), 5);
+  EXPECT_EQ(Child<QComboBox>("PenStyleComboBox1")->currentIndex(), 1);
+  EXPECT_EQ(Child<QComboBox>("BrushStyleComboBox1")->currentIndex(), 2);
+  EXPECT_FALSE(Child<QToolButton>("ShowStrelkiCheckBox1")->isChecked());
+  EXPECT_TRUE(Child<QToolButton>("TextRightSpeedButton1")->isChecked());
+  EXPECT_EQ(Child<QFrame>("PenColorPanel1")->palette().color(QPalette::Window), QColor(255, 0, 0));
+  EXPECT_EQ(Child<QFrame>("BrushColorPanel1")->palette().color(QPalette::Window), QColor(0, 255, 0));
+  // The ellipse tool is the current one now.
+  EXPECT_TRUE(Child<QToolButton>("EllipseSpeedButton1")->isChecked());
+  stFigure after = Figures()[0];
+  after.Selected = before.Selected;
+  after.MarkRects = before.MarkRects;
+  EXPECT_TRUE(after == before);
+  EXPECT_TRUE(form_->UndoList.empty());
+}
+
+TEST_F(PropertyPanelWindowTest, AlignmentFontFillAndArrowsOfTheSelectedFigure) {
+  Start({Rect(10, 10, 200, 100)});
+  Select(0);
+  Child<QToolButton>("TextCenterSpeedButton1")->click();
+  EXPECT_EQ(Figures()[0].TextPosition, 1);
+  EXPECT_EQ(form_->UndoList.size(), 1u);
+
+  stFont big = Figures()[0].Font;
+  big.Name = QStringLiteral("Arial");
+  big.Size = 20;
+  big.Bold = true;
+  prompter_.QueueFont(big);
+  Child<QToolButton>("FontSpeedButton1")->click();
+  EXPECT_EQ(Figures()[0].Font, big);
+  EXPECT_EQ(form_->FontFromDialog(), big);
+  EXPECT_EQ(form_->UndoList.size(), 2u);
+
+  // Fill style and arrows change the figure without an undo step.
+  Child<QComboBox>("FigureStyleComboBox1")->setCurrentIndex(1);
+  EXPECT_EQ(Figures()[0].VidFill, 1);
+  Child<QToolButton>("ShowStrelkiCheckBox1")->click();
+  EXPECT_FALSE(Figures()[0].ShowStrelki);
+  EXPECT_EQ(form_->UndoList.size(), 2u);
+}
+
+TEST_F(PropertyPanelWindowTest, FontWithoutASelectionIsTheFontOfNewFigures) {
+  Start();
+  stFont f = form_->FontFromDialog();
+  f.Size = 16;
+  prompter_.QueueFont(f);
+  // The button itself is offered only for a figure that carries text; the handler still keeps
+  // the dialog's font without one.
+  EXPECT_FALSE(Child<QToolButton>("FontSpeedButton1")->isEnabled());
+  form_->FontSpeedButton1Click();
+  Tool("TextSpeedButton1");
+  Drag(10, 10, 200, 60);
+  ASSERT_EQ(Figures().size(), 1u);
+  EXPECT_EQ(Figures()[0].Font.Size, 16);
+}
+
+TEST_F(PropertyPanelWindowTest, ActivationResetsTheStyleBoxesWithoutTouchingTheFigure) {
+  stFigure e = Fig(FigureKind::Ellipse, 10, 10, 200, 200);
+  e.VidFill = 1;
+  e.BrushStyle = 6;
+  Start({e});
+  Select(0);
+  ASSERT_EQ(Child<QComboBox>("BrushStyleComboBox1")->currentIndex(), 1);
+  QEvent activation(QEvent::ActivationChange);
+  QApplication::sendEvent(form_.get(), &activation);
+  for (const char* name : {"PenStyleComboBox1", "BrushStyleComboBox1", "FigureStyleComboBox1"})
+    EXPECT_EQ(Child<QComboBox>(name)->currentIndex(), 0) << name;
+  EXPECT_EQ(Figures()[0].BrushStyle, 6);
+  EXPECT_EQ(Figures()[0].VidFill, 1);
+  EXPECT_TRUE(form_->UndoList.empty());
+}
+
+TEST_F(PropertyPanelWindowTest, TypingIntoANewTextBox) {
+  Start();
+  Tool("TextSpeedButton1");
+  Drag(10, 10, 300, 100);
+  ASSERT_EQ(Figures().size(), 1u);
+  EXPECT_TRUE(form_->Timer1->isActive());
+  ASSERT_TRUE(form_->TextEditingActive());
+  const std::size_t undo = form_->UndoList.size();
+  Keys(QStringLiteral("Дом"));
+  EXPECT_EQ(Figures()[0].Text, QStringLiteral("Дом"));
+  Key(Qt::Key_Home);
+  Keys(QStringLiteral("Й"));
+  EXPECT_EQ(Figures()[0].Text, QStringLiteral("ЙДом"));
+  // Enter is taken and types nothing; a character the scheme file cannot hold is refused.
+  Key(Qt::Key_Return);
+  Keys(QStringLiteral("漢"));
+  EXPECT_EQ(Figures()[0].Text, QStringLiteral("ЙДом"));
+  Key(Qt::Key_End);
+  Key(Qt::Key_Backspace);
+  EXPECT_EQ(Figures()[0].Text, QStringLiteral("ЙДо"));
+  Key(Qt::Key_Home);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(Figures()[0].Text, QStringLiteral("До"));
+  // Typing takes no snapshot.
+  EXPECT_EQ(form_->UndoList.size(), undo);
+}
+
+TEST_F(PropertyPanelWindowTest, DoubleClickOnTheSelectedRectangleStartsEditingWithOneSnapshot) {
+  Start({Rect(10, 10, 300, 100)});
+  DoubleClick(50, 50);  // selects it
+  EXPECT_FALSE(form_->Timer1->isActive());
+  DoubleClick(50, 50);
+  EXPECT_TRUE(form_->TextEditingActive());
+  EXPECT_EQ(form_->UndoList.size(), 1u);
+  Keys(QStringLiteral("ab"));
+  EXPECT_EQ(Figures()[0].Text, QStringLiteral("ab"));
+  EXPECT_EQ(form_->UndoList.size(), 1u);
+  // A click on empty canvas ends editing.
+  Click(500, 400);
+  EXPECT_FALSE(form_->Timer1->isActive());
+  EXPECT_FALSE(form_->TextEditingActive());
+}
+
+TEST_F(PropertyPanelWindowTest, CtrlDelWhileEditingDeletesTheFigure) {
+  Start();
+  Tool("TextSpeedButton1");
+  Drag(10, 10, 300, 100);
+  Keys(QStringLiteral("ab"));
+  Key(Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_TRUE(Figures().empty());
+}
+
+TEST_F(PropertyPanelWindowTest, TheBlinkShowsTheCaretFromTheFirstTick) {
+  Start();
+  Tool("TextSpeedButton1");
+  Drag(10, 10, 300, 100);
+  ASSERT_TRUE(form_->TextEditingActive());
+  form_->Timer1Tag = 0;
+  form_->State.BlinkCount = 10;
+  form_->Timer1Timer();
+  EXPECT_EQ(form_->Timer1Tag, 1);
+  // The next repaint draws the caret: a vertical line near the box's left edge.
+  form_->Timer1Timer();
+  const QImage& image = form_->SceneImage();
+  const QRgb background = image.pixel(5, 40);
+  int caretPixels = 0;
+  for (int y = 15; y < 25; ++y)
+    for (int x = 11; x < 14; ++x) caretPixels += image.pixel(x, y) != background;
+  EXPECT_GT(caretPixels, 5);
+  for (int i = 0; i < 5; ++i) form_->Timer1Timer();
+  EXPECT_EQ(form_->Timer1Tag, 0);
+}
+
+}  // namespace
+}  // namespace korvan
