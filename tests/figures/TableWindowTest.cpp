@@ -317,6 +317,35 @@ TEST_F(TableWindowTest, MovingAnyCellMovesTheWholeTable) {
   }
 }
 
+TEST_F(TableWindowTest, DoubleClickOnAnyCellTypesIntoThatCellWithOneUndoStep) {
+  StartWithTable();
+  Tool("NoneSpeedButton1");
+  form_->DeselectAll();
+  const std::size_t undo = form_->UndoList.size();
+  // Row 1, column 2 spans (200, 120)-(250, 140); it was not selected before the double click.
+  Mouse(QEvent::MouseButtonPress, 225, 130);
+  Mouse(QEvent::MouseButtonRelease, 225, 130);
+  Mouse(QEvent::MouseButtonDblClick, 225, 130);
+  Mouse(QEvent::MouseButtonRelease, 225, 130);
+  const int cell = CellAt(1, 2);
+  ASSERT_GE(cell, 0);
+  EXPECT_EQ(form_->FindSelected(), cell);
+  ASSERT_TRUE(form_->TextEditingActive());
+  EXPECT_EQ(form_->UndoList.size(), undo + 1);
+
+  for (QChar c : QStringLiteral("Итого")) {
+    QTest::sendKeyEvent(QTest::Press, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+  EXPECT_EQ(Figures()[static_cast<std::size_t>(cell)].Text, QStringLiteral("Итого"));
+  for (int i = 0; i < static_cast<int>(Figures().size()); ++i)
+    if (i != cell) EXPECT_TRUE(Figures()[static_cast<std::size_t>(i)].Text.isEmpty()) << i;
+  EXPECT_EQ(form_->UndoList.size(), undo + 1);  // all the typing is one step
+
+  form_->UndoSpeedButton1Click();
+  EXPECT_TRUE(Figures()[static_cast<std::size_t>(CellAt(1, 2))].Text.isEmpty());
+}
+
 TEST_F(TableWindowTest, ATableIsSavedAndLoadedIntact) {
   StartWithTable(2, 2);
   Figures()[CellAt(1, 1)].Text = QStringLiteral("Итого");
