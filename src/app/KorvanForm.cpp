@@ -288,6 +288,7 @@ QWidget* TKorvanForm1::BuildBottomPanel() {
   FigureComboBox1->setObjectName(QStringLiteral("FigureComboBox1"));
   FigureComboBox1->setMinimumWidth(200);
   connect(FigureComboBox1, &QComboBox::activated, this, &TKorvanForm1::FigureComboBox1Change);
+  figureRow->insertWidget(0, BuildMeasurePanel());
   figureRow->addWidget(FigureComboBox1);
   figureRow->addStretch(1);
   column->addWidget(panel5);

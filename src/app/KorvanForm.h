@@ -219,6 +219,40 @@ class TKorvanForm1 : public QMainWindow {
   int Timer1Tag = 0;         // blink phase: 1 shows the caret
   // ---- end of property panel ----
 
+  // ---- Measure panel and sending to the estimate program (src/editing/MeasurePanel.cpp) ----
+  // The length and height edits store their number in the selected figure and show its area and
+  // perimeter; entering one records the undo step of what is typed there.
+  void WFigureEdit1Change();
+  void HFigureEdit1Change();
+  void WFigureEdit1Enter();
+  void HFigureEdit1Enter();
+  // The key release of both edits: every formula recomputed, the scene redrawn without touching
+  // the panel being typed in.
+  void WFigureEdit1KeyUp();
+  // Enter in the name edit renames the selected figure; the edit turns red when the name is refused.
+  void NameFiguraEdit1KeyDown(int key);
+  // The panel shows figure's length, height, name, area and perimeter; without one it is empty.
+  void ShowFigureMeasures(const stFigure& figure);
+  void ClearFigureMeasures();
+  // The edits' own context menu and its items, acting on the focused measure edit.
+  void EditPopupMenu1Popup();
+  void TextUndoItem1Click();
+  void TextCopyItem1Click();
+  void TextPasteItem1Click();
+  void TextCutItem1Click();
+  void TextDeleteItem1Click();
+  void TextSelectAllItem1Click();
+  // The formula (column 1) or value (column 2) of the grid's current row sent to the estimate
+  // program; the window closes once the exchange file holds it.
+  void AddFormulaInSmetaItem1Click();
+  void AddValueInSmetatem1Click();
+  void SendToSmeta(int column);
+  // The send commands, for the formula grid's menu to carry.
+  QAction* AddFormulaInSmetaItem1 = nullptr;
+  QAction* AddValueInSmetatem1 = nullptr;
+  QMenu* EditPopupMenu1 = nullptr;
+  // ---- end of measure panel ----
+
   const QImage& SceneImage() const { return SceneBitmap; }
   QTableWidget* FormulaTableWidget() const { return FormulaStringGrid1; }
   // The formula rows as the grid shows them (below the header).
@@ -362,6 +396,35 @@ class TKorvanForm1 : public QMainWindow {
   QToolButton* ShowStrelkiCheckBox1 = nullptr;
   QAction* PropertiesItem1 = nullptr;
   // ---- end of property panel ----
+
+  // ---- Measure panel (src/editing/MeasurePanel.cpp) ----
+  // The figure row's length, height, name, area and perimeter, and the two send buttons.
+  QWidget* BuildMeasurePanel();
+  // The focused edit of the measure panel, the one EditPopupMenu1's items act on.
+  QLineEdit* ActiveMeasureEdit() const;
+  // Area and perimeter of figure, each after a blank.
+  void ShowAreaAndPerimeter(const stFigure& figure);
+  // The grid's cells take the texts of rows where they differ.
+  void ShowFormulaRows(const FormulaGrid& rows);
+  QLabel* WFigureLabel1 = nullptr;
+  QLineEdit* WFigureEdit1 = nullptr;
+  QLabel* HFigureLabel1 = nullptr;
+  QLineEdit* HFigureEdit1 = nullptr;
+  QLabel* NameFiguraLabel = nullptr;
+  QLineEdit* NameFiguraEdit1 = nullptr;
+  QLabel* AreaLabel1 = nullptr;
+  QLabel* AreaFigurePanel1 = nullptr;
+  QLabel* PerimetrLabel1 = nullptr;
+  QLabel* PerimetrFigurePanel1 = nullptr;
+  QToolButton* AddFormulaInSmetaSpeedButton1 = nullptr;
+  QToolButton* AddValueInSmetaSpeedButton1 = nullptr;
+  QAction* TextUndoItem1 = nullptr;
+  QAction* TextCopyItem1 = nullptr;
+  QAction* TextPasteItem1 = nullptr;
+  QAction* TextCutItem1 = nullptr;
+  QAction* TextDeleteItem1 = nullptr;
+  QAction* TextSelectAllItem1 = nullptr;
+  // ---- end of measure panel ----
 
   std::unique_ptr<QtPrompter> prompter_;
   ScenePainter painter_;

@@ -65,16 +65,7 @@ void TKorvanForm1::UpdateCommandStates() {
   for (const char* name : {"WFigureLabel1", "WFigureEdit1", "HFigureLabel1", "HFigureEdit1", "NameFiguraLabel",
                            "NameFiguraEdit1", "AreaLabel1", "PerimetrLabel1"})
     SetNamed(*this, name, st.FigureSelected);
-  if (!st.FigureSelected) {
-    // The measure panel shows nothing without a figure; its edits must not write to one.
-    for (const char* name : {"WFigureEdit1", "HFigureEdit1", "NameFiguraEdit1"})
-      if (auto* edit = findChild<QLineEdit*>(QString::fromLatin1(name))) {
-        const QSignalBlocker block(edit);
-        edit->clear();
-      }
-    for (const char* name : {"AreaFigurePanel1", "PerimetrFigurePanel1"})
-      if (auto* panel = findChild<QLabel*>(QString::fromLatin1(name))) panel->clear();
-  }
+  if (!st.FigureSelected) ClearFigureMeasures();
 
   CopyFigureAction1->setEnabled(st.FigureSelected);
   CutFigureAction1->setEnabled(st.FigureSelected);

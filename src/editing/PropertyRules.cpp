@@ -5,6 +5,7 @@
 
 #include "editing/FigureEditing.h"
 #include "editing/Selection.h"
+#include "support/ZString.h"
 
 namespace korvan {
 namespace {
@@ -79,6 +80,12 @@ std::int32_t AtolText(const QString& text) {
   }
   if (!negative) value = value == kMin ? std::numeric_limits<std::int32_t>::max() : -value;
   return static_cast<std::int32_t>(value);
+}
+
+double StrtodText(const QString& text) {
+  const QString t = text.trimmed();
+  const qsizetype comma = t.indexOf(QLatin1Char(','));
+  return ZString::ParseNumber(comma < 0 ? t : t.left(comma));
 }
 
 ArrowLineSettings ArrowLinesOf(const stFigure& figure) {

@@ -40,6 +40,12 @@ bool KindCarriesText(FigureKind kind);
 // digits; 0 when there are none. Values past the int range stop at its ends.
 std::int32_t AtolText(const QString& text);
 
+// The C library's strtod over the trimmed text, as the length and height edits read it: the
+// longest leading decimal number with a point as separator (a comma ends it), 0 when there is
+// none. Infinity, NaN, hexadecimal forms and numbers beyond the double range read as 0 too, so a
+// typed measure is always a finite number.
+double StrtodText(const QString& text);
+
 // How far a figure's dimension lines stand from it, as the properties dialog edits them.
 struct ArrowLineSettings {
   bool ManualHor = false;

@@ -16,9 +16,11 @@
 namespace korvan {
 
 void TKorvanForm1::RedrawScene(int refreshMeasures) {
-  Q_UNUSED(refreshMeasures);  // the measure panel arrives with figure selection
   PaintState.CaretShown = CaretBlinkOn();
   painter_.RedrawScene(SceneBitmap, Scene, State, PaintState);
+  // The panel edits the first selected figure, so it shows that one.
+  if (refreshMeasures != 0)
+    if (const int s = FindSelected(); s >= 0) ShowFigureMeasures(Scene.Figures[static_cast<std::size_t>(s)]);
 
   const QStringList names = FigureNames(Scene);
   FigureComboBox1->clear();

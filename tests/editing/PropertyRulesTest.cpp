@@ -58,6 +58,20 @@ TEST(AtolText, ReadsLikeTheCLibrary) {
   for (const Case& c : cases) EXPECT_EQ(AtolText(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
+TEST(StrtodText, ReadsTheLongestLeadingNumberWithAPoint) {
+  struct Case {
+    const char* text;
+    double value;
+  };
+  const Case cases[] = {
+      {"", 0},        {"  ", 0},       {"2.5", 2.5},     {" 2.5 ", 2.5},  {"2,5", 2},     {"-3.25", -3.25},
+      {"+4", 4},      {".5", 0.5},     {"5.", 5},        {"12abc", 12},   {"abc", 0},     {"1e3", 1000},
+      {"1e", 1},      {"2.5e-1x", 0.25}, {"-", 0},       {".", 0},        {"inf", 0},     {"nan", 0},
+      {"0x10", 0},    {"1e400", 0},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(StrtodText(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
 TEST(ArrowLines, RoundTripThroughAFigure) {
   stFigure f = Rect(0, 0, 10, 10);
   const ArrowLineSettings s{true, 0, false, 40};
