@@ -73,6 +73,10 @@ QAction* MenuItem(QObject* owner, const char* name, const QString& caption, cons
   return item;
 }
 
+bool IsCtrlDelete(const QKeyEvent* key) {
+  return key->key() == Qt::Key_Delete && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+}
+
 // The window colour of an edit, or red for a refused name.
 void SetEditColor(QLineEdit* edit, bool refused) {
   const QColor color = refused ? QColor(0xFF, 0x00, 0x00) : QApplication::palette(edit).color(QPalette::Base);
@@ -118,8 +122,19 @@ QWidget* TKorvanForm1::BuildMeasurePanel() {
     if (edit == nullptr) return false;
     const bool measure = edit == WFigureEdit1 || edit == HFigureEdit1;
     switch (event->type()) {
+      case QEvent::ShortcutOverride:
+        // The edit menu's "Удалить" owns Ctrl+Del here, before the window's figure deletion.
+        if (measure && IsCtrlDelete(static_cast<QKeyEvent*>(event))) {
+          event->accept();
+          return true;
+        }
+        return false;
       case QEvent::KeyPress: {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (measure && IsCtrlDelete(key)) {
+          TextDeleteItem1Click();
+          return true;
+        }
         if (measure && key->text() == QStringLiteral(",")) {
           edit->insert(QStringLiteral("."));
           return true;

@@ -321,6 +321,31 @@ TEST_F(MeasurePanelWindowTest, TheEditMenuActsOnTheFocusedEdit) {
   EXPECT_EQ(width->text(), QStringLiteral("12.5"));
 }
 
+TEST_F(MeasurePanelWindowTest, EditingKeysInTheLengthEditActOnItsTextNotOnTheFigures) {
+  Start({Named(Rect(10, 10, 100, 80), QStringLiteral("Стена"), 12.5, 1)});
+  ClickFigure(50, 40);
+  QLineEdit* width = Edit("WFigureEdit1");
+  TypeInto(width, QStringLiteral("34"));
+  ASSERT_EQ(form_->UndoList.size(), 1u);
+  // Ctrl+Z undoes the typing in the edit; the figure history is left alone.
+  QTest::keyClick(width, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(width->text(), QStringLiteral("12.5"));
+  EXPECT_EQ(form_->UndoList.size(), 1u);
+  EXPECT_TRUE(form_->RedoList.empty());
+  // Ctrl+Del deletes the selected text only, never the figure.
+  width->setSelection(2, 2);  // ".5"
+  QTest::keyClick(width, Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(width->text(), QStringLiteral("12"));
+  width->setCursorPosition(0);
+  QTest::keyClick(width, Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(width->text(), QStringLiteral("12"));
+  ASSERT_EQ(Figures().size(), 1u);
+  EXPECT_DOUBLE_EQ(Figures()[0].Width, 12);
+  // Ctrl+A selects the edit's text, not every figure.
+  QTest::keyClick(width, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(width->selectedText(), QStringLiteral("12"));
+}
+
 // ---- Sending to the estimate program ----
 
 class SendToSmetaWindowTest : public MeasurePanelWindowTest {
