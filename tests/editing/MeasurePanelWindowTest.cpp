@@ -159,6 +159,20 @@ TEST_F(MeasurePanelWindowTest, ClickingAFigureShowsItsMeasuresAndDeselectingEmpt
   EXPECT_DOUBLE_EQ(Figures()[0].Width, 2.5);
 }
 
+TEST_F(MeasurePanelWindowTest, WithSeveralSelectedThePanelShowsTheFirstAndChangesNoFigure) {
+  Start({Named(Rect(10, 10, 100, 80), QStringLiteral("А"), 2, 3), Named(Rect(200, 10, 300, 80), QStringLiteral("Б"), 5, 7),
+         Named(Rect(400, 10, 500, 80), QStringLiteral("В"), 4.25, 9)});
+  form_->SelectAllItem1Click();
+  EXPECT_EQ(Edit("NameFiguraEdit1")->text(), QStringLiteral("А"));
+  EXPECT_EQ(Edit("WFigureEdit1")->text(), QStringLiteral("2.0"));
+  EXPECT_EQ(Caption("AreaFigurePanel1"), QStringLiteral(" 6.0"));
+  EXPECT_DOUBLE_EQ(Figures()[0].Width, 2);
+  EXPECT_DOUBLE_EQ(Figures()[1].Width, 5);
+  EXPECT_DOUBLE_EQ(Figures()[2].Width, 4.25);
+  EXPECT_DOUBLE_EQ(Figures()[2].Height, 9);
+  EXPECT_TRUE(form_->UndoList.empty());
+}
+
 TEST_F(MeasurePanelWindowTest, ACommaTypedInTheLengthArrivesAsAPoint) {
   Start({Named(Rect(10, 10, 100, 80), QStringLiteral("Стена"), 0, 4)});
   ClickFigure(50, 40);
@@ -463,6 +477,17 @@ TEST_F(SendToSmetaWindowTest, EverySaveWritesTheExchangeFileWithTheEstimatesForm
   form_->SaveShemaItem1Click();
   EXPECT_EQ(Exchanged("FormulaStr"), std::optional<QString>(QStringLiteral("Стена_Площадь*2+1")));
   EXPECT_EQ(Exchanged("FormulaName_1"), std::optional<QString>(QStringLiteral("Стена_Площадь")));
+  EXPECT_TRUE(form_->isVisible());
+}
+
+TEST_F(SendToSmetaWindowTest, AnExchangeFileThatCannotBeWrittenIsToldAndTheWindowStays) {
+  const QString unwritable = folder_ + QStringLiteral("нет такой папки/obmen.ini");
+  Start({Named(Rect(10, 10, 100, 80), QStringLiteral("Стена"), 3.2, 2.5)}, kRows, unwritable);
+  form_->FormulaTableWidget()->setCurrentCell(0, 1);
+  form_->AddFormulaInSmetaItem1Click();
+  ASSERT_EQ(prompter_.shown.size(), 1);
+  EXPECT_EQ(prompter_.shown[0].kind, test::ScriptedPrompter::Shown::Warning);
+  EXPECT_EQ(prompter_.shown[0].text, QStringLiteral("Не удалось записать файл обмена: ") + unwritable);
   EXPECT_TRUE(form_->isVisible());
 }
 
