@@ -42,7 +42,7 @@ void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
 void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   // Qt delivers the second press of a double click as this event: the double click is handled
   // first, then the press.
-  if (event->button() == Qt::LeftButton) form_->Image1DblClick();
+  if (event->button() == Qt::LeftButton) form_->Image1DblClick(event->modifiers());
   mousePressEvent(event);
 }
 

@@ -161,6 +161,7 @@ void TKorvanForm1::BuildActions() {
   BuildLibraryActions();
   BuildEditingActions();
   BuildTableMenu(PopupMenu1);
+  BuildPictureMenu(PopupMenu1);
 }
 
 void TKorvanForm1::BuildMenus() {

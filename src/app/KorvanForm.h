@@ -126,7 +126,7 @@ class TKorvanForm1 : public QMainWindow {
   void Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
   void Image1MouseMove(Qt::KeyboardModifiers shift, int x, int y);
   void Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-  void Image1DblClick();
+  void Image1DblClick(Qt::KeyboardModifiers shift = Qt::NoModifier);
   void PaintBox1Click();
   // Tools.
   void LineSpeedButton1Click();
@@ -190,6 +190,18 @@ class TKorvanForm1 : public QMainWindow {
   void DeleteTableItem1Click();
   void TablePropertiesItem1Click();
   // ---- end of tables ----
+
+  // ---- Pictures and camera snapshots (src/figures/PictureMenu.cpp) ----
+  // The selected picture figure takes a BMP or JPEG file the user chooses, or a camera frame.
+  // False when cancelled or failed, the old picture then kept. One undo step, except for a
+  // figure being drawn, whose press already took the step (newFigure).
+  bool LoadPicture(int index, bool newFigure = false);
+  bool TakePhoto(int index, bool newFigure = false);
+  void LoadPicturesItem1Click();
+  void PhotoWebItem1Click();
+  void ViewPictiureItem1Click();
+  void SetOrignialSizeItem1Click();
+  // ---- end of pictures ----
 
   // ---- Property panel, figure properties and in-place text editing (src/editing/PropertyPanel.cpp,
   // src/editing/TextEditingWindow.cpp) ----
@@ -301,6 +313,16 @@ class TKorvanForm1 : public QMainWindow {
   QAction* DeleteTableItem1 = nullptr;
   QAction* TablePropertiesItem1 = nullptr;
   // ---- end of tables ----
+
+  // ---- Pictures (src/figures/PictureMenu.cpp) ----
+  // The "Картинка" submenu, placed before the table submenu of popup.
+  void BuildPictureMenu(QMenu* popup);
+  QMenu* LoadPictItem1 = nullptr;
+  QAction* LoadPicturesItem1 = nullptr;
+  QAction* PhotoWebItem1 = nullptr;
+  QAction* ViewPictiureItem1 = nullptr;
+  QAction* SetOrignialSizeItem1 = nullptr;
+  // ---- end of pictures ----
 
   // ---- Canvas editing (src/editing) ----
   void BuildEditingActions();

@@ -7,7 +7,10 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
+#include "app/CameraFrameSource.h"
+#include "dialogs/PhotoDialog.h"
 #include "dialogs/PropertiesDialog.h"
+#include "dialogs/ViewPictureDialog.h"
 #include "dialogs/TablePropertiesDialog.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/InputBoxDialog.h"
@@ -122,10 +125,26 @@ bool QtPrompter::ChooseFont(stFont& font) {
   if (!ok) return false;
   // The colour and character set are not the font dialog's to change.
   font = FromQFont(chosen, font.Color, font.Charset);
+  return true;
 }
 
 bool QtPrompter::EditArrowLines(ArrowLineSettings& settings) {
   return RunPropertiesDialog(owner_, settings);
+}
+
+void QtPrompter::ViewPicture(const QImage& image) {
+  DropWaitCursors();
+  TViewPictiureDialog1 viewer(owner_);
+  viewer.SetPicture(image);
+  viewer.exec();
+}
+
+bool QtPrompter::TakePhoto(QImage& frame) {
+  DropWaitCursors();
+  TPhotoDialog1 dialog(std::make_unique<CameraFrameSource>(), owner_);
+  if (dialog.exec() != QDialog::Accepted || !dialog.HasFrame()) return false;
+  frame = dialog.Picture();
+  return true;
 }
 
 }  // namespace korvan

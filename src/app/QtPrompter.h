@@ -19,6 +19,8 @@ class QtPrompter : public Prompter {
   bool EditTableSettings(TableSettings& settings, bool countsEditable) override;
   bool ChooseFont(stFont& font) override;
   bool EditArrowLines(ArrowLineSettings& settings) override;
+  void ViewPicture(const QImage& image) override;
+  bool TakePhoto(QImage& frame) override;
 
   std::optional<QString> InputBox(const QString& caption, const QString& prompt, const QString& text,
                                   int editWidth) override;

@@ -238,9 +238,6 @@ QWidget* TKorvanForm1::BuildFigureToolsGroup() {
       {TableSpeedButton1, FigureKind::Table, 19, 0},
       {PolygonSpeedButton1, FigureKind::Curve, 20, 21},
   };
-  // These tools complete their figure with a file or a camera snapshot; they are shown once those
-  // steps exist (see CompleteNewFigure).
-  for (QToolButton* b : {PictureSpeedButton1, PhotoSpeedButton1}) b->setVisible(false);
 
   FigureStyleComboBox1 = new QComboBox;
   FigureStyleComboBox1->setObjectName(QStringLiteral("FigureStyleComboBox1"));

@@ -166,9 +166,10 @@ void TKorvanForm1::DiscardNewFigure(int index) {
 bool TKorvanForm1::CompleteNewFigure(int index) {
   // The tools whose figures need more than two corners finish them here, at the release: a text
   // box takes the typing (StartTextEditing), a picture its file (LoadPicture), a snapshot its camera
-  // frame (TakePhoto), a table its cells (CreateTableCells). Until those steps exist the picture
-  // and snapshot tools are not shown.
+  // frame (TakePhoto), a table its cells (CreateTableCells).
   if (Scene.Figures[static_cast<std::size_t>(index)].Is(FigureKind::Table)) return CreateTableCells(index);
+  if (Scene.Figures[static_cast<std::size_t>(index)].Is(FigureKind::Picture)) return LoadPicture(index, true);
+  if (Scene.Figures[static_cast<std::size_t>(index)].Is(FigureKind::Photo)) return TakePhoto(index, true);
   if (Scene.Figures[static_cast<std::size_t>(index)].Is(FigureKind::Text)) StartTextEditing();
   return true;
 }
@@ -203,7 +204,7 @@ void TKorvanForm1::Image1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift, i
   UpdateCommandStates();
 }
 
-void TKorvanForm1::Image1DblClick() {
+void TKorvanForm1::Image1DblClick(Qt::KeyboardModifiers shift) {
   const int a = FindSelected();
   PaintBoxFocusEdit1->setFocus();
   const int b = PickFigure(MouseX, MouseY);
@@ -218,6 +219,11 @@ void TKorvanForm1::Image1DblClick() {
     }
   }
   RedrawScene(1);
+  // Ctrl with the double click opens the picture of a picture figure at its own size.
+  if (b >= 0 && shift.testFlag(Qt::ControlModifier) &&
+      (Scene.Figures[static_cast<std::size_t>(b)].Is(FigureKind::Picture) ||
+       Scene.Figures[static_cast<std::size_t>(b)].Is(FigureKind::Photo)))
+    ViewPictiureItem1Click();
   UpdateCommandStates();
 }
 

@@ -44,6 +44,8 @@ bool Prompter::EditSettings(SettingsDialogValues&) { return false; }
 void Prompter::ShowAbout(const QString&, const QString&, const QString&) {}
 bool Prompter::ChooseFont(stFont&) { return false; }
 bool Prompter::EditArrowLines(ArrowLineSettings&) { return false; }
+void Prompter::ViewPicture(const QImage&) {}
+bool Prompter::TakePhoto(QImage&) { return false; }
 
 Prompter& CurrentPrompter() { return g_current ? *g_current : Console(); }
 

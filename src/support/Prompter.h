@@ -3,6 +3,7 @@
 // desktop. The window installs a Qt implementation; tests install a scripted one; the command-line
 // tool keeps the console default. Core code never shows a widget itself.
 
+#include <QImage>
 #include <QString>
 #include <QUrl>
 
@@ -58,6 +59,11 @@ class Prompter {
   // count as cancelled.
   virtual bool ChooseFont(stFont& font);
   virtual bool EditArrowLines(ArrowLineSettings& settings);
+  // The picture viewer over image, modal. Without a window nothing is shown.
+  virtual void ViewPicture(const QImage& image);
+  // The camera dialog; true with frame holding the picture to keep when the user adds it to the
+  // scheme. Without a window it counts as cancelled.
+  virtual bool TakePhoto(QImage& frame);
 };
 
 // Writes messages to standard error and answers every question with Cancel, so that a headless

@@ -56,6 +56,11 @@ bool ScriptedPrompter::EditArrowLines(ArrowLineSettings& settings) {
   return Answered(arrowAnswers_, settings, "figure properties");
 }
 
+bool ScriptedPrompter::TakePhoto(QImage& frame) {
+  ++photoDialogs;
+  return Answered(photoAnswers_, frame, "camera");
+}
+
 void ScriptedPrompter::OpenExternal(const QUrl& url) { opened.append(url); }
 
 std::optional<QString> ScriptedPrompter::InputBox(const QString& caption, const QString& prompt, const QString& text,

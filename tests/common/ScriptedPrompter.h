@@ -71,6 +71,15 @@ class ScriptedPrompter : public Prompter {
   void QueueFont(std::optional<stFont> f) { fontAnswers_.append(f); }
   void QueueArrowLines(std::optional<ArrowLineSettings> s) { arrowAnswers_.append(s); }
   QList<stFont> fontShown;
+
+  // The picture viewer records each picture it was opened with. The camera dialog answers with
+  // the next queued frame (added to the scheme) or nothing (cancelled); an unexpected one fails
+  // the test and cancels.
+  void ViewPicture(const QImage& image) override { viewed.append(image); }
+  bool TakePhoto(QImage& frame) override;
+  void QueuePhoto(std::optional<QImage> frame) { photoAnswers_.append(std::move(frame)); }
+  QList<QImage> viewed;
+  int photoDialogs = 0;
   QList<ArrowLineSettings> arrowLinesShown;
 
   QList<Shown> shown;
@@ -86,6 +95,7 @@ class ScriptedPrompter : public Prompter {
   QList<std::function<bool(SettingsDialogValues&)>> settings_;
   QList<std::optional<stFont>> fontAnswers_;
   QList<std::optional<ArrowLineSettings>> arrowAnswers_;
+  QList<std::optional<QImage>> photoAnswers_;
 };
 
 }  // namespace korvan::test

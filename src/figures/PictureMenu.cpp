@@ -1,0 +1,109 @@
+// The picture commands of the main window: the "Картинка" submenu of the canvas context menu,
+// and the file or camera step that completes a new picture or snapshot figure.
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenu>
+
+#include "app/KorvanForm.h"
+#include "figures/PictureLoading.h"
+#include "support/Prompter.h"
+
+namespace korvan {
+
+namespace {
+
+QAction* PictureAction(QObject* owner, const char* name, const QString& caption) {
+  auto* a = new QAction(caption, owner);
+  a->setObjectName(QString::fromLatin1(name));
+  return a;
+}
+
+bool HoldsPicture(const stFigure& f) { return f.Is(FigureKind::Picture) || f.Is(FigureKind::Photo); }
+
+}  // namespace
+
+void TKorvanForm1::BuildPictureMenu(QMenu* popup) {
+  LoadPicturesItem1 = PictureAction(this, "LoadPicturesItem1", QStringLiteral("Загрузить из файла..."));
+  PhotoWebItem1 = PictureAction(this, "PhotoWebItem1", QStringLiteral("Снимок с Web-камеры..."));
+  ViewPictiureItem1 = PictureAction(this, "ViewPictiureItem1", QStringLiteral("Просмотр картинки..."));
+  SetOrignialSizeItem1 =
+      PictureAction(this, "SetOrignialSizeItem1", QStringLiteral("Установить оригинальный размер картинки"));
+  connect(LoadPicturesItem1, &QAction::triggered, this, &TKorvanForm1::LoadPicturesItem1Click);
+  connect(PhotoWebItem1, &QAction::triggered, this, &TKorvanForm1::PhotoWebItem1Click);
+  connect(ViewPictiureItem1, &QAction::triggered, this, &TKorvanForm1::ViewPictiureItem1Click);
+  connect(SetOrignialSizeItem1, &QAction::triggered, this, &TKorvanForm1::SetOrignialSizeItem1Click);
+
+  // Enabled for a picture or snapshot only, with the other command states.
+  LoadPictItem1 = new QMenu(QStringLiteral("Картинка"), this);
+  LoadPictItem1->setObjectName(QStringLiteral("LoadPictItem1"));
+  LoadPictItem1->addActions({LoadPicturesItem1, PhotoWebItem1});
+  LoadPictItem1->addSeparator();
+  LoadPictItem1->addActions({ViewPictiureItem1, SetOrignialSizeItem1});
+  LoadPictItem1->menuAction()->setEnabled(false);
+  if (!popup) return;
+  // After the binding commands, before what follows them.
+  QAction* before = TableItem1 && popup->actions().contains(TableItem1) ? TableItem1 : nullptr;
+  popup->insertAction(before, LoadPictItem1->menuAction());
+  popup->insertSeparator(before);
+}
+
+bool TKorvanForm1::LoadPicture(int index, bool newFigure) {
+  // The command works on the selected figure, the one its callers hand over.
+  const int s = FindSelected();
+  if (s < 0 || s != index || !HoldsPicture(Scene.Figures[static_cast<std::size_t>(s)])) return false;
+  const QString path =
+      CurrentPrompter().OpenFileName(QStringLiteral("Загрузить картинку"), QString(), QStringLiteral("bmp"),
+                                     QStringLiteral("Рисунок (*.bmp *.jpg *.jpeg)"));
+  if (path.isEmpty()) return false;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  PictureLoad loaded = LoadPictureFile(path);
+  QGuiApplication::restoreOverrideCursor();
+  if (!loaded.Ok()) {
+    // The figure keeps the picture it had; nothing is recorded for undo.
+    CurrentPrompter().Warn(State.Title, loaded.error);
+    return false;
+  }
+  if (!newFigure) PushUndo();
+  Scene.Figures[static_cast<std::size_t>(s)].Picture = std::move(loaded.image);
+  RedrawScene(1);
+  UpdateCommandStates();
+  return true;
+}
+
+bool TKorvanForm1::TakePhoto(int index, bool newFigure) {
+  const int s = FindSelected();
+  if (s < 0 || s != index || !HoldsPicture(Scene.Figures[static_cast<std::size_t>(s)])) return false;
+  QImage frame;
+  if (!CurrentPrompter().TakePhoto(frame) || frame.isNull()) return false;
+  if (!newFigure) PushUndo();
+  Scene.Figures[static_cast<std::size_t>(s)].Picture = frame.format() == QImage::Format_RGB32
+                                                            ? frame
+                                                            : frame.convertToFormat(QImage::Format_RGB32);
+  RedrawScene(1);
+  UpdateCommandStates();
+  return true;
+}
+
+void TKorvanForm1::LoadPicturesItem1Click() { LoadPicture(FindSelected()); }
+
+void TKorvanForm1::PhotoWebItem1Click() { TakePhoto(FindSelected()); }
+
+void TKorvanForm1::ViewPictiureItem1Click() {
+  const int s = FindSelected();
+  if (s < 0) return;
+  CurrentPrompter().ViewPicture(Scene.Figures[static_cast<std::size_t>(s)].Picture);
+}
+
+void TKorvanForm1::SetOrignialSizeItem1Click() {
+  const int s = FindSelected();
+  if (s < 0) return;
+  stFigure resized = Scene.Figures[static_cast<std::size_t>(s)];
+  if (!SetOriginalPictureSize(resized)) return;
+  PushUndo();
+  Scene.Figures[static_cast<std::size_t>(s)] = std::move(resized);
+  RedrawScene(1);
+  UpdateCommandStates();
+}
+
+}  // namespace korvan
