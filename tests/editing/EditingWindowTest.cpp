@@ -158,11 +158,13 @@ TEST_F(EditingWindowTest, EveryCreationToolDrawsItsKind) {
   EXPECT_EQ(Status(2), QStringLiteral(" L=50  H=20"));
 }
 
-TEST_F(EditingWindowTest, PictureAndSnapshotToolsAreNotShownYet) {
+TEST_F(EditingWindowTest, EveryCreationToolIsShown) {
   Start();
-  for (const char* name : {"PictureSpeedButton1", "PhotoSpeedButton1"})
-    EXPECT_TRUE(form_->findChild<QToolButton*>(QString::fromLatin1(name))->isHidden()) << name;
-  EXPECT_FALSE(form_->findChild<QToolButton*>(QStringLiteral("TableSpeedButton1"))->isHidden());
+  for (const char* name : {"PictureSpeedButton1", "PhotoSpeedButton1", "TableSpeedButton1"})
+    EXPECT_FALSE(form_->findChild<QToolButton*>(QString::fromLatin1(name))->isHidden()) << name;
+  EXPECT_EQ(form_->findChild<QToolButton*>(QStringLiteral("PictureSpeedButton1"))->toolTip(), QStringLiteral("Картинка"));
+  EXPECT_EQ(form_->findChild<QToolButton*>(QStringLiteral("PhotoSpeedButton1"))->toolTip(),
+            QStringLiteral("Снимок с Web-камеры"));
   EXPECT_TRUE(ToolDown("NoneSpeedButton1"));
   EXPECT_EQ(form_->findChild<QToolButton*>(QStringLiteral("PolygonSpeedButton1"))->toolTip(), QStringLiteral("Кривая"));
   EXPECT_EQ(form_->findChild<QToolButton*>(QStringLiteral("PipetkaSpeedButton1"))->toolTip(),
@@ -543,7 +545,7 @@ TEST_F(EditingWindowTest, MenusAndRibbonCarryTheEditingCommands) {
   for (QAction* a : form_->PopupMenu1->actions())
     if (!a->isSeparator()) popup << a->text() + QLatin1Char('|') + a->shortcut().toString();
   EXPECT_EQ(popup, (QStringList{"Копировать|Ctrl+C", "Вставить|Ctrl+V", "Вырезать|Ctrl+X", "Удалить|Ctrl+Del",
-                                "Привязать|F2", "Отвязать|Ctrl+F2", "Таблица|", "Свойства...|"}));
+                                "Привязать|F2", "Отвязать|Ctrl+F2", "Картинка|", "Таблица|", "Свойства...|"}));
 
   auto* ribbon = form_->findChild<QTabWidget*>(QStringLiteral("bsRibbon1"));
   EXPECT_EQ(ribbon->tabText(1), QStringLiteral("Правка"));
