@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
@@ -65,6 +67,19 @@ QWidget* RibbonPage(std::initializer_list<QGroupBox*> groups) {
   return page;
 }
 
+// A ribbon page scrolls sideways when the window is narrower than its groups, so the widest
+// page does not set the window's minimum width.
+QWidget* Scrollable(QWidget* page) {
+  auto* area = new QScrollArea;
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidgetResizable(true);
+  area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  area->setWidget(page);
+  area->setFixedHeight(page->sizeHint().height() + area->horizontalScrollBar()->sizeHint().height());
+  return area;
+}
+
 }  // namespace
 
 TKorvanForm1::TKorvanForm1(const Environment& env, QWidget* parent) : QMainWindow(parent) {
@@ -91,6 +106,8 @@ TKorvanForm1::TKorvanForm1(const Environment& env, QWidget* parent) : QMainWindo
     QFile::remove(Link.SmetaFileArg);
   }
 
+  // The tool cursors first: the tool buttons show pieces of them.
+  RegisterToolCursors();
   BuildActions();
   BuildMenus();
   BuildRibbon();
@@ -121,9 +138,15 @@ TKorvanForm1::TKorvanForm1(const Environment& env, QWidget* parent) : QMainWindo
     CurrentPrompter().Warn(State.Title, QStringLiteral("Не хватает оперативной памяти!"));
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
   }
-  // 10. The tool cursors.
-  RegisterToolCursors();
-  resize(1280, 860);
+  // Wide enough to show the widest ribbon page whole where the screen allows; never below 1280.
+  int ribbonWidth = 0;
+  for (int i = 0; i < bsRibbon1->count(); ++i)
+    if (auto* area = qobject_cast<QScrollArea*>(bsRibbon1->widget(i)))
+      ribbonWidth = std::max(ribbonWidth, area->widget()->sizeHint().width());
+  int width = 1280;
+  if (const QScreen* s = screen())
+    width = std::max(width, std::min(Panel1->width() + ribbonWidth, s->availableGeometry().width()));
+  resize(width, 860);
 }
 
 TKorvanForm1::~TKorvanForm1() {
@@ -197,19 +220,19 @@ void TKorvanForm1::BuildRibbon() {
   bsRibbon1->setObjectName(QStringLiteral("bsRibbon1"));
   bsRibbon1->setDocumentMode(true);
   bsRibbon1->addTab(
-      RibbonPage({RibbonGroup(QStringLiteral("Текущая схема"), {MakeShemaItem1, SaveShemaItem1, DeleteShemaItem1}),
+      Scrollable(RibbonPage({RibbonGroup(QStringLiteral("Текущая схема"), {MakeShemaItem1, SaveShemaItem1, DeleteShemaItem1}),
                   RibbonGroup(QStringLiteral("Параметры"), {SettingsItems1}),
                   RibbonGroup(QStringLiteral("Импорт/экспорт"), {OpenShemaItem1, SaveAsItem1, AddShemaInLisItem1,
                                                                  SaveAsBitmapItem1, CopyToClipboardItem1}),
-                  BuildShemaListGroup()}),
+                  BuildShemaListGroup()})),
       QStringLiteral("Схема"));
   QWidget* editPage = BuildEditingRibbonPage();
   static_cast<QBoxLayout*>(editPage->layout())->insertWidget(2, RibbonGroup(QStringLiteral("Схема"), {ClearAllItem1}));
-  bsRibbon1->addTab(editPage, QStringLiteral("Правка"));
-  bsRibbon1->addTab(RibbonPage({RibbonGroup(QStringLiteral("Сервис"), {LupaItem1, GridItem1})}),
+  bsRibbon1->addTab(Scrollable(editPage), QStringLiteral("Правка"));
+  bsRibbon1->addTab(Scrollable(RibbonPage({RibbonGroup(QStringLiteral("Сервис"), {LupaItem1, GridItem1})})),
                     QStringLiteral("Инструменты"));
-  bsRibbon1->addTab(RibbonPage({RibbonGroup(QStringLiteral("Документация"), {HelpItem1}),
-                                RibbonGroup(QStringLiteral("Информация"), {AboutItem1, WebPageItem1})}),
+  bsRibbon1->addTab(Scrollable(RibbonPage({RibbonGroup(QStringLiteral("Документация"), {HelpItem1}),
+                                           RibbonGroup(QStringLiteral("Информация"), {AboutItem1, WebPageItem1})})),
                     QStringLiteral("Справка"));
   bsRibbon1->setCurrentIndex(0);
   NameLibraryRibbonButtons();
@@ -219,6 +242,10 @@ QWidget* TKorvanForm1::BuildToolsPanel() {
   Panel1 = new QWidget;
   Panel1->setObjectName(QStringLiteral("Panel1"));
   Panel1->setFixedWidth(119);
+  // The narrow column takes a point less than the window so that its captions fit whole.
+  QFont small = Panel1->font();
+  if (small.pointSizeF() > 8) small.setPointSizeF(small.pointSizeF() - 1);
+  Panel1->setFont(small);
   auto* column = new QVBoxLayout(Panel1);
   column->setContentsMargins(2, 2, 2, 2);
 

@@ -120,7 +120,12 @@ QToolButton* AlignButton(const char* name, const QString& hint, Qt::Alignment al
   return b;
 }
 
-QLabel* Caption(const QString& text) { return new QLabel(text); }
+// A caption never shrinks: the control beside it gives way instead.
+QLabel* Caption(const QString& text) {
+  auto* label = new QLabel(text);
+  label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+  return label;
+}
 
 }  // namespace
 

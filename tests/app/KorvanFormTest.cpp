@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -231,6 +232,31 @@ TEST_F(KorvanFormTest, ToolsPanelHidesAndShows) {
   EXPECT_EQ(panel->maximumWidth(), 12);
   form->HideToolsPanelSpeedButton1Click();
   EXPECT_EQ(panel->maximumWidth(), 119);
+}
+
+TEST_F(KorvanFormTest, EveryShownToolButtonHasAPicture) {
+  auto form = Start();
+  auto* group = form->findChild<QWidget*>(QStringLiteral("FigureGroupBox1"));
+  ASSERT_NE(group, nullptr);
+  int shown = 0;
+  for (QToolButton* b : group->findChildren<QToolButton*>()) {
+    if (b->isHidden()) continue;
+    ++shown;
+    const QImage icon = b->icon().pixmap(19, 19).toImage();
+    ASSERT_FALSE(icon.isNull()) << b->objectName().toStdString();
+    bool inked = false;
+    for (int y = 0; y < icon.height() && !inked; ++y)
+      for (int x = 0; x < icon.width() && !inked; ++x) inked = qAlpha(icon.pixel(x, y)) > 0;
+    EXPECT_TRUE(inked) << b->objectName().toStdString();
+  }
+  EXPECT_GE(shown, 10);
+}
+
+TEST_F(KorvanFormTest, TheWindowFitsItsDefaultSize) {
+  auto form = Start();
+  // The widest ribbon page scrolls instead of widening the window past a common screen.
+  EXPECT_LE(form->minimumSizeHint().width(), 1280);
+  EXPECT_EQ(form->width(), 1280);
 }
 
 TEST_F(KorvanFormTest, ControlsCarryTheirNames) {
