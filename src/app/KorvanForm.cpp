@@ -29,6 +29,7 @@
 #include <algorithm>
 
 #include "app/CanvasWidgets.h"
+#include "app/FormulaWindow.h"
 #include "app/QtPrompter.h"
 #include "app/ToolCursors.h"
 #include "formula/ExchangeFile.h"
@@ -321,25 +322,7 @@ QWidget* TKorvanForm1::BuildBottomPanel() {
   figureRow->addStretch(1);
   column->addWidget(panel5);
 
-  FormulaStringGrid1 = new QTableWidget(0, 3);
-  FormulaStringGrid1->setObjectName(QStringLiteral("FormulaStringGrid1"));
-  FormulaStringGrid1->setHorizontalHeaderLabels(
-      {QStringLiteral("Имя формулы"), QStringLiteral("Формула"), QStringLiteral("Значение")});
-  FormulaStringGrid1->verticalHeader()->setVisible(false);
-  FormulaStringGrid1->verticalHeader()->setDefaultSectionSize(18);
-  FormulaStringGrid1->setColumnWidth(0, 103);
-  FormulaStringGrid1->setColumnWidth(1, 671);
-  FormulaStringGrid1->setColumnWidth(2, 74);
-  FormulaStringGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-  FormulaStringGrid1->horizontalHeader()->setStyleSheet(
-      QStringLiteral("QHeaderView::section { background-color: #E6F0E6; }"));
-  FormulaStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  column->addWidget(FormulaStringGrid1, 1);
-
-  FormulaPanel1 = new QLabel(QStringLiteral(" Расчетная формула: "));
-  FormulaPanel1->setObjectName(QStringLiteral("FormulaPanel1"));
-  FormulaPanel1->setFrameShape(QFrame::StyledPanel);
-  column->addWidget(FormulaPanel1);
+  BuildFormulaRegion(column);
   return Panel4;
 }
 
@@ -371,11 +354,7 @@ FormulaGrid TKorvanForm1::FormulaRowsFromGrid() const {
   return rows;
 }
 
-void TKorvanForm1::SetFormulaRowsToGrid(const FormulaGrid& rows) {
-  FormulaStringGrid1->setRowCount(static_cast<int>(rows.size()));
-  for (int r = 0; r < rows.size(); ++r)
-    for (int c = 0; c < 3; ++c) FormulaStringGrid1->setItem(r, c, new QTableWidgetItem(rows[r].value(c)));
-}
+void TKorvanForm1::SetFormulaRowsToGrid(const FormulaGrid& rows) { ApplyFormulaRows(rows); }
 
 void TKorvanForm1::FormCreate() {
   FillShemaList();
@@ -399,7 +378,7 @@ void TKorvanForm1::OpenCurrentScheme() {
   LoadShemaFile(State.ShemaFile, Scene, rows, State, MakeSchemeLoadHooks(State, Link));
   QGuiApplication::restoreOverrideCursor();
   SetFormulaRowsToGrid(rows);
-  UpdateFormulaStatus(rows, Table.CurrentRow, Scene.Figures, State, Table);
+  korvan::UpdateFormulaStatus(rows, Table.CurrentRow, Scene.Figures, State, Table);
   FormulaPanel1->setText(Table.Status);
   ResizeSceneBitmap();
   RedrawScene(1);

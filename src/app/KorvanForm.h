@@ -40,7 +40,9 @@ class QWidget;
 namespace korvan {
 
 class CanvasWidget;
+class FormulaStringGrid;
 class MagnifierWidget;
+struct FormulaRegion;
 class Prompter;
 class QtPrompter;
 
@@ -265,6 +267,43 @@ class TKorvanForm1 : public QMainWindow {
   QMenu* EditPopupMenu1 = nullptr;
   // ---- end of measure panel ----
 
+  // ---- Formula table, its commands and its menu (src/app/FormulaWindow.cpp) ----
+  // Grid events; rows and columns are the grid's (row 0 is the first formula row).
+  void FormulaStringGrid1GetEditText(int row, int column);
+  void FormulaStringGrid1SetEditText(int row, int column, const QString& text);
+  void FormulaStringGrid1KeyDown(int key);
+  void FormulaStringGrid1Exit();
+  void FormulaStringGrid1SelectCell(int row, int column);
+  // Painting's check of a name cell: the checks of ValidateFormulaName, never a message, no rename.
+  bool FormulaNameAcceptable(int row);
+  // The table operations over the grid.
+  void RecalculateAll(bool showMessages);
+  void RecalculateRow(int row, bool showMessages);
+  void UpdateFormulaStatus(int row);
+  bool ValidateFormulaName(int row, bool showMessages);
+  void InsertIntoFormula(const QString& text, int position);
+  void InsertMeasure(int kind, int position);
+  // The measure commands (F3, Ctrl+F3, F4, Ctrl+F4, F5, F6).
+  void AddInFormulaAreaFormulaItem1Click();
+  void AddInFormulaAreaValueItem1Click();
+  void AddInFormulaPerimetrFormulaItem1Click();
+  void AddInFormulaPerimetrValueItem1Click();
+  void AddInFormulaWidthItem1Click();
+  void AddInFormulaHeightItem1Click();
+  // The grid's menu and the buttons above the grid.
+  void AddFormulaItem1Click();
+  void DeleteFormulaItem1Click();
+  void CopyFormulaItem1Click();
+  void CutFormulaItem1Click();
+  void PasteFormulaItem1Click();
+  void SelectFormulaItem1Click();
+  void AddInFormulaPlusItem1Click(QAction* item);
+  void SubMenu1Click(QAction* item);
+  void FormulaSGPopupMenu1Popup();
+  QMenu* FormulaPopupMenu() const;
+  FormulaStringGrid* FormulaGridWidget() const;
+  // ---- end of formula table ----
+
   const QImage& SceneImage() const { return SceneBitmap; }
   QTableWidget* FormulaTableWidget() const { return FormulaStringGrid1; }
   // The formula rows as the grid shows them (below the header).
@@ -447,6 +486,14 @@ class TKorvanForm1 : public QMainWindow {
   QAction* TextDeleteItem1 = nullptr;
   QAction* TextSelectAllItem1 = nullptr;
   // ---- end of measure panel ----
+  // ---- Formula table (src/app/FormulaWindow.cpp) ----
+  // Adds the formula buttons, FormulaStringGrid1 and FormulaPanel1 to the bottom panel.
+  void BuildFormulaRegion(QVBoxLayout* column);
+  // The grid takes rows, writing only the cells that differ.
+  void ApplyFormulaRows(const FormulaGrid& rows);
+  void RunMeasureCommand(int kind);
+  std::unique_ptr<FormulaRegion> formula_;
+  // ---- end of formula table ----
 
   std::unique_ptr<QtPrompter> prompter_;
   ScenePainter painter_;

@@ -259,10 +259,7 @@ void TKorvanForm1::ShowFormulaRows(const FormulaGrid& rows) {
 }
 
 void TKorvanForm1::WFigureEdit1KeyUp() {
-  FormulaGrid rows = FormulaRowsFromGrid();
-  RecalculateAll(rows, true, Scene.Figures, State, Table);
-  ShowFormulaRows(rows);
-  FormulaPanel1->setText(Table.Status);
+  RecalculateAll(true);
   // 0: what is being typed in the edit stays as typed.
   RedrawScene(0);
 }

@@ -35,10 +35,7 @@ void TKorvanForm1::ShowSettingsDialog() {
   GridItem1->setChecked(State.GridEnabled);
 
   // Values are shown again with the new decimals.
-  FormulaGrid rows = FormulaRowsFromGrid();
-  RecalculateAll(rows, true, Scene.Figures, State, Table);
-  SetFormulaRowsToGrid(rows);
-  FormulaPanel1->setText(Table.Status);
+  RecalculateAll(true);
 
   for (stFigure& f : Scene.Figures) f.ShowStrelki = State.ShowStrelki;
   ResizeSceneBitmap();

@@ -1,0 +1,553 @@
+// The formula table in the window: the grid's events, the table operations over the grid, the
+// measure commands, the grid's menu and the buttons above the grid. The rules are the formula
+// core's; this file moves rows between the grid and the core and tells the widgets.
+
+#include "app/FormulaWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "app/FormulaGrid.h"
+#include "app/KorvanForm.h"
+#include "formula/FigureMeasures.h"
+#include "formula/FormulaTable.h"
+#include "formula/MeasureInsertion.h"
+#include "formula/NamingRules.h"
+#include "support/Prompter.h"
+#include "support/ZString.h"
+
+namespace korvan {
+namespace {
+
+QAction* NamedAction(QObject* owner, const char* name, const QString& caption) {
+  auto* a = new QAction(caption, owner);
+  a->setObjectName(QString::fromLatin1(name));
+  return a;
+}
+
+QMenu* NamedMenu(QMenu* parent, const char* name, const QString& caption) {
+  QMenu* m = parent->addMenu(caption);
+  m->setObjectName(QString::fromLatin1(name));
+  m->menuAction()->setObjectName(QString::fromLatin1(name));
+  return m;
+}
+
+QToolButton* FormulaButton(const char* name, const QString& text, const QString& hint) {
+  auto* b = new QToolButton;
+  b->setObjectName(QString::fromLatin1(name));
+  b->setText(text);
+  b->setToolTip(hint);
+  b->setAutoRaise(true);
+  return b;
+}
+
+const QString kAreaCaption = QStringLiteral("Добавить в формулу площадь");
+const QString kPerimeterCaption = QStringLiteral("Добавить в формулу периметр");
+const QString kWidthCaption = QStringLiteral("Добавить в формулу длину");
+const QString kHeightCaption = QStringLiteral("Добавить в формулу высоту");
+
+// The grid takes the focus; while its editor is open the editor keeps it, so that the editor and
+// its caret stay.
+void FocusGrid(FormulaStringGrid* grid) {
+  if (QLineEdit* editor = grid->InplaceEditor())
+    editor->setFocus();
+  else
+    grid->setFocus();
+}
+
+}  // namespace
+
+QMenu* TKorvanForm1::FormulaPopupMenu() const { return formula_->FormulaSGPopupMenu1; }
+FormulaStringGrid* TKorvanForm1::FormulaGridWidget() const { return formula_->Grid; }
+
+void TKorvanForm1::BuildFormulaRegion(QVBoxLayout* column) {
+  formula_ = std::make_unique<FormulaRegion>();
+  FormulaRegion& f = *formula_;
+
+  // The menu of the grid.
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("FormulaSGPopupMenu1"));
+  f.FormulaSGPopupMenu1 = menu;
+  f.AddFormulaItem1 = NamedAction(menu, "AddFormulaItem1", QStringLiteral("Добавить формулу"));
+  f.DeleteFormulaItem1 = NamedAction(menu, "DeleteFormulaItem1", QStringLiteral("Удалить формулу"));
+  f.CopyFormulaItem1 = NamedAction(menu, "CopyFormulaItem1", QStringLiteral("Копировать"));
+  f.CutFormulaItem1 = NamedAction(menu, "CutFormulaItem1", QStringLiteral("Вырезать"));
+  f.PasteFormulaItem1 = NamedAction(menu, "PasteFormulaItem1", QStringLiteral("Вставить"));
+  f.SelectFormulaItem1 = NamedAction(menu, "SelectFormulaItem1", QStringLiteral("Выделить все"));
+  // The clipboard keys act while the grid's editor has the focus (FormulaGrid routes them); here
+  // they are only shown.
+  const std::pair<QAction*, QKeySequence> clipboardKeys[] = {{f.CopyFormulaItem1, QKeySequence(QStringLiteral("Ctrl+C"))},
+                                                             {f.CutFormulaItem1, QKeySequence(QStringLiteral("Ctrl+X"))},
+                                                             {f.PasteFormulaItem1, QKeySequence(QStringLiteral("Ctrl+V"))},
+                                                             {f.SelectFormulaItem1, QKeySequence(QStringLiteral("Ctrl+A"))}};
+  for (const auto& [action, key] : clipboardKeys) {
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetShortcut);
+  }
+  connect(f.AddFormulaItem1, &QAction::triggered, this, &TKorvanForm1::AddFormulaItem1Click);
+  connect(f.DeleteFormulaItem1, &QAction::triggered, this, &TKorvanForm1::DeleteFormulaItem1Click);
+  connect(f.CopyFormulaItem1, &QAction::triggered, this, &TKorvanForm1::CopyFormulaItem1Click);
+  connect(f.CutFormulaItem1, &QAction::triggered, this, &TKorvanForm1::CutFormulaItem1Click);
+  connect(f.PasteFormulaItem1, &QAction::triggered, this, &TKorvanForm1::PasteFormulaItem1Click);
+  connect(f.SelectFormulaItem1, &QAction::triggered, this, &TKorvanForm1::SelectFormulaItem1Click);
+  menu->addActions({f.AddFormulaItem1, f.DeleteFormulaItem1});
+  menu->addSeparator();
+  menu->addActions({f.CopyFormulaItem1, f.CutFormulaItem1, f.PasteFormulaItem1, f.SelectFormulaItem1});
+  menu->addSeparator();
+  f.AddFormulaInFormulaItem1 = NamedMenu(menu, "AddFormulaInFormulaItem1", QStringLiteral("Добавить в формулу формулу"));
+  menu->addSeparator();
+  f.AddInFormulaZnaktem1 = NamedMenu(menu, "AddInFormulaZnaktem1", QStringLiteral("Добавить в формулу знак"));
+  // "^" inserts its sign like the others: a power is as much an operator of formulas.
+  for (const QString& sign : {QStringLiteral("+"), QStringLiteral("- "), QStringLiteral("*"), QStringLiteral("/"),
+                              QStringLiteral("^"), QStringLiteral("("), QStringLiteral(")")}) {
+    QAction* a = f.AddInFormulaZnaktem1->addAction(sign);
+    connect(a, &QAction::triggered, this, [this, a] { AddInFormulaPlusItem1Click(a); });
+  }
+  menu->addSeparator();
+
+  // The measure commands: items of the menu, window-wide keys for F3, Ctrl+F3, F5 and F6, and the
+  // keys F4 and Ctrl+F4 only while the grid has the focus.
+  f.AddInFormulaAreaItem1 = NamedMenu(menu, "AddInFormulaAreaItem1", kAreaCaption);
+  f.AddInFormulaPerimetrItem1 = NamedMenu(menu, "AddInFormulaPerimetrItem1", kPerimeterCaption);
+  struct MeasureCommand {
+    const char* item;
+    const char* action;  // the window-wide key's action, null for the grid-only keys
+    const char* key;
+    QString caption;
+    void (TKorvanForm1::*handler)();
+  };
+  const MeasureCommand commands[] = {
+      {"AddInFormulaAreaFormulaItem1", "AddInFormulaAreaFormulaAction1", "F3", QStringLiteral("В виде формулы"),
+       &TKorvanForm1::AddInFormulaAreaFormulaItem1Click},
+      {"AddInFormulaAreaValueItem1", "AddInFormulaAreaValueAction1", "Ctrl+F3", QStringLiteral("В виде значения"),
+       &TKorvanForm1::AddInFormulaAreaValueItem1Click},
+      {"AddInFormulaPerimetrFormulaItem1", nullptr, "F4", QStringLiteral("В виде формулы"),
+       &TKorvanForm1::AddInFormulaPerimetrFormulaItem1Click},
+      {"AddInFormulaPerimetrValueItem1", nullptr, "Ctrl+F4", QStringLiteral("В виде значения"),
+       &TKorvanForm1::AddInFormulaPerimetrValueItem1Click},
+      {"AddInFormulaWidthItem1", "AddInFormulaWidthAction1", "F5", kWidthCaption,
+       &TKorvanForm1::AddInFormulaWidthItem1Click},
+      {"AddInFormulaHeightItem1", "AddInFormulaHeightAction1", "F6", kHeightCaption,
+       &TKorvanForm1::AddInFormulaHeightItem1Click}};
+  QMenu* parents[] = {f.AddInFormulaAreaItem1, f.AddInFormulaAreaItem1, f.AddInFormulaPerimetrItem1,
+                      f.AddInFormulaPerimetrItem1, menu, menu};
+  std::vector<QAction*> items;
+  for (int i = 0; i < 6; ++i) {
+    const MeasureCommand& c = commands[i];
+    QAction* item = NamedAction(parents[i], c.item, c.caption);
+    item->setShortcut(QKeySequence(QString::fromLatin1(c.key)));
+    connect(item, &QAction::triggered, this, c.handler);
+    parents[i]->addAction(item);
+    items.push_back(item);
+    if (c.action) {
+      // Shown in the menu only; the window's action takes the key wherever the focus is.
+      item->setShortcutContext(Qt::WidgetShortcut);
+      QAction* action = NamedAction(this, c.action, c.caption);
+      action->setShortcut(QKeySequence(QString::fromLatin1(c.key)));
+      action->setShortcutContext(Qt::WindowShortcut);
+      connect(action, &QAction::triggered, this, c.handler);
+      addAction(action);
+    } else {
+      item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    }
+  }
+  f.AddInFormulaWidthItem1 = items[4];
+  f.AddInFormulaHeightItem1 = items[5];
+  f.SmetaSeparator1 = menu->addSeparator();
+  // The commands that send to the estimate program are the measure panel's.
+  f.AddValueInSmetatem1 = AddValueInSmetatem1;
+  f.AddFormulaInSmetaItem1 = AddFormulaInSmetaItem1;
+  menu->addActions({f.AddValueInSmetatem1, f.AddFormulaInSmetaItem1});
+  f.SmetaSeparator1->setVisible(false);
+  f.AddValueInSmetatem1->setVisible(false);
+  f.AddFormulaInSmetaItem1->setVisible(false);
+
+  // The buttons above the grid.
+  f.Panel2 = new QWidget;
+  f.Panel2->setObjectName(QStringLiteral("Panel2"));
+  auto* buttons = new QHBoxLayout(f.Panel2);
+  buttons->setContentsMargins(0, 0, 0, 0);
+  buttons->setSpacing(2);
+  QToolButton* add = FormulaButton("AddFormulaSpeedButton1", QStringLiteral("+"), QStringLiteral("Добавить формулу"));
+  QToolButton* del = FormulaButton("DeleteFormulaSpeedButton1", QStringLiteral("−"), QStringLiteral("Удалить формулу"));
+  connect(add, &QToolButton::clicked, this, &TKorvanForm1::AddFormulaItem1Click);
+  connect(del, &QToolButton::clicked, this, &TKorvanForm1::DeleteFormulaItem1Click);
+  buttons->addWidget(add);
+  buttons->addWidget(del);
+  buttons->addSpacing(8);
+  // Their hints follow the selected figure (UpdateCommandStates).
+  const std::pair<const char*, QString> measureButtons[] = {
+      {"AddInFormulaAreaFormulaSpeedButton1", QStringLiteral("S=ƒ")},
+      {"AddInFormulaAreaValueSpeedButton1", QStringLiteral("S")},
+      {"AddInFormulaPerimetrFormulaSpeedButton1", QStringLiteral("P=ƒ")},
+      {"AddInFormulaPerimetrValueSpeedButton1", QStringLiteral("P")},
+      {"AddInFormulaWidthSpeedButton1", QStringLiteral("L")},
+      {"AddInFormulaHeightSpeedButton1", QStringLiteral("H")}};
+  const QString baseHints[] = {kAreaCaption, kAreaCaption, kPerimeterCaption, kPerimeterCaption, kWidthCaption,
+                               kHeightCaption};
+  for (int i = 0; i < 6; ++i) {
+    QToolButton* b = FormulaButton(measureButtons[i].first, measureButtons[i].second, baseHints[i]);
+    b->setEnabled(false);
+    connect(b, &QToolButton::clicked, this, commands[i].handler);
+    buttons->addWidget(b);
+  }
+  buttons->addStretch(1);
+  column->addWidget(f.Panel2);
+
+  // The grid.
+  f.Grid = new FormulaStringGrid;
+  FormulaStringGrid1 = f.Grid;
+  f.Grid->setObjectName(QStringLiteral("FormulaStringGrid1"));
+  f.Grid->setHorizontalHeaderLabels(
+      {QStringLiteral("Имя формулы"), QStringLiteral("Формула"), QStringLiteral("Значение")});
+  f.Grid->setColumnWidth(0, 103);
+  f.Grid->setColumnWidth(1, 671);
+  f.Grid->setColumnWidth(2, 74);
+  f.Grid->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: #E6F0E6; }"));
+  for (QAction* item : {items[2], items[3]}) f.Grid->addAction(item);
+  FormulaStringGrid::Handlers& h = f.Grid->handlers;
+  h.getEditText = [this](int row, int column) { FormulaStringGrid1GetEditText(row, column); };
+  h.setEditText = [this](int row, int column, const QString& text) { FormulaStringGrid1SetEditText(row, column, text); };
+  h.enterKey = [this] { FormulaStringGrid1KeyDown(Qt::Key_Return); };
+  h.selectCell = [this](int row, int column) { FormulaStringGrid1SelectCell(row, column); };
+  h.nameAcceptable = [this](int row) { return FormulaNameAcceptable(row); };
+  h.editorKey = [this](const QKeyCombination& key) {
+    switch (key.key()) {
+      case Qt::Key_C: CopyFormulaItem1Click(); return true;
+      case Qt::Key_X: CutFormulaItem1Click(); return true;
+      case Qt::Key_V: PasteFormulaItem1Click(); return true;
+      case Qt::Key_A: SelectFormulaItem1Click(); return true;
+      default: return false;
+    }
+  };
+  connect(f.Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    FormulaSGPopupMenu1Popup();
+    formula_->FormulaSGPopupMenu1->popup(formula_->Grid->viewport()->mapToGlobal(pos));
+  });
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    if (!formula_ || !formula_->Grid) return;
+    FormulaStringGrid* grid = formula_->Grid;
+    const auto inGrid = [grid](QWidget* w) { return w && (w == grid || grid->isAncestorOf(w)); };
+    // Only a move to another control of this window leaves the grid: a message box or a menu
+    // taking the focus for a while does not.
+    if (inGrid(old) && now && !inGrid(now) && now->window() == this) FormulaStringGrid1Exit();
+  });
+  column->addWidget(f.Grid, 1);
+  Panel4->installEventFilter(f.Grid);
+
+  FormulaPanel1 = new QLabel(kFormulaStatusPrefix);
+  FormulaPanel1->setObjectName(QStringLiteral("FormulaPanel1"));
+  FormulaPanel1->setFrameShape(QFrame::StyledPanel);
+  column->addWidget(FormulaPanel1);
+}
+
+void TKorvanForm1::ApplyFormulaRows(const FormulaGrid& rows) {
+  FormulaStringGrid* grid = formula_->Grid;
+  ++formula_->Quiet;
+  if (grid->rowCount() != rows.size()) grid->setRowCount(static_cast<int>(rows.size()));
+  for (int r = 0; r < rows.size(); ++r)
+    for (int c = 0; c < 3; ++c) grid->SetCellText(r, c, rows[r].value(c));
+  if (grid->currentRow() < 0 && !rows.isEmpty()) grid->setCurrentCell(0, 0);
+  --formula_->Quiet;
+  Table.CurrentRow = grid->currentRow();
+}
+
+// ---- Grid events ----
+
+void TKorvanForm1::FormulaStringGrid1GetEditText(int row, int column) {
+  if (column == 0) Table.OldNameFormula = stOldNameFormula{formula_->Grid->CellText(row, 0), row};
+  UpdateCommandStates();
+}
+
+void TKorvanForm1::FormulaStringGrid1SetEditText(int row, int column, const QString& text) {
+  formula_->Grid->SetCellText(row, column, text);
+  State.Modified = true;
+  RecalculateAll(false);
+}
+
+void TKorvanForm1::FormulaStringGrid1KeyDown(int key) {
+  if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
+  FormulaStringGrid* grid = formula_->Grid;
+  if (!grid->EditorShown()) {
+    grid->ShowEditor();
+  } else {
+    const int row = grid->currentRow();
+    if (ValidateFormulaName(row, true)) {
+      RecalculateRow(row, true);
+      grid->HideEditor();
+    }
+  }
+  grid->viewport()->update();
+}
+
+void TKorvanForm1::FormulaStringGrid1Exit() {
+  if (formula_->InExit) return;
+  formula_->InExit = true;
+  const int row = formula_->Grid->currentRow();
+  if (ValidateFormulaName(row, true)) RecalculateRow(row, false);
+  formula_->InExit = false;
+}
+
+void TKorvanForm1::FormulaStringGrid1SelectCell(int row, int /*column*/) {
+  if (formula_->Quiet > 0) return;
+  FormulaStringGrid* grid = formula_->Grid;
+  bool allNamed = true;
+  for (int r = 0; r < grid->rowCount() && allNamed; ++r) allNamed = !grid->CellText(r, 0).trimmed().isEmpty();
+  if (allNamed) PushUndo();
+  Table.CurrentRow = row;
+  UpdateFormulaStatus(row);
+}
+
+bool TKorvanForm1::FormulaNameAcceptable(int row) {
+  return CheckFormulaName(FormulaRowsFromGrid(), row, false,
+                          NamingScope{Scene.Figures, State, Link, &formula_->OtherNames});
+}
+
+// ---- Table operations ----
+
+void TKorvanForm1::RecalculateAll(bool showMessages) {
+  FormulaGrid rows = FormulaRowsFromGrid();
+  Table.CurrentRow = formula_->Grid->currentRow();
+  korvan::RecalculateAll(rows, showMessages, Scene.Figures, State, Table);
+  ApplyFormulaRows(rows);
+  FormulaPanel1->setText(Table.Status);
+  // Once for the pass rather than once per row: the states read only the finished cells.
+  UpdateCommandStates();
+}
+
+void TKorvanForm1::RecalculateRow(int row, bool showMessages) {
+  FormulaGrid rows = FormulaRowsFromGrid();
+  if (row < 0 || row >= rows.size()) return;
+  Table.CurrentRow = formula_->Grid->currentRow();
+  const FormulaValue v = korvan::RecalculateRow(rows, row, showMessages, Scene.Figures, State, Table);
+  ApplyFormulaRows(rows);
+  FormulaPanel1->setText(Table.Status);
+  if (showMessages && (v.Failure == FormulaFailure::Engine || v.Failure == FormulaFailure::NonFiniteInput))
+    FocusGrid(formula_->Grid);
+  UpdateCommandStates();
+}
+
+void TKorvanForm1::UpdateFormulaStatus(int row) {
+  korvan::UpdateFormulaStatus(FormulaRowsFromGrid(), row, Scene.Figures, State, Table);
+  FormulaPanel1->setText(Table.Status);
+}
+
+bool TKorvanForm1::ValidateFormulaName(int row, bool showMessages) {
+  FormulaGrid rows = FormulaRowsFromGrid();
+  if (row < 0 || row >= rows.size()) return false;
+  const bool ok = korvan::ValidateFormulaName(rows, row, showMessages,
+                                              NamingScope{Scene.Figures, State, Link, &formula_->OtherNames},
+                                              Table.OldNameFormula);
+  if (ok) ApplyFormulaRows(rows);
+  return ok;
+}
+
+void TKorvanForm1::InsertIntoFormula(const QString& text, int position) {
+  FormulaStringGrid* grid = formula_->Grid;
+  const int row = grid->currentRow();
+  if (row < 0) return;
+  FormulaGrid rows = FormulaRowsFromGrid();
+  const int before = RowCell(rows, row, 1).size();
+  korvan::InsertIntoFormula(rows, row, text, position);
+  ApplyFormulaRows(rows);
+  // The caret goes after the inserted text when the formula cell is being edited.
+  if (QLineEdit* editor = grid->InplaceEditor(); editor && grid->currentColumn() == 1)
+    editor->setCursorPosition(position > 0 && position <= before ? position - 1 + text.size()
+                                                                 : static_cast<int>(editor->text().size()));
+}
+
+static FormulaValue EvaluateCurrentRow(const FormulaGrid& rows, int row, bool showMessages, const std::vector<stFigure>& figures,
+                                const EditorState& state, FormulaTableState& table) {
+  return CalculateFormulaText(RowCell(rows, row, 1), showMessages, figures, rows, state, &table);
+}
+
+// ---- Measure commands ----
+
+void TKorvanForm1::RunMeasureCommand(int kind) {
+  FormulaStringGrid* grid = formula_->Grid;
+  if (grid->rowCount() == 0) return;
+  FocusGrid(grid);
+  const int row = std::max(grid->currentRow(), 0);
+  if (grid->currentRow() != row || grid->currentColumn() != 1) grid->setCurrentCell(row, 1);
+  grid->ShowEditor();
+  InsertMeasure(kind, grid->SelStart() + 1);
+}
+
+void TKorvanForm1::InsertMeasure(int kind, int position) {
+  PushUndo();
+  const int s = FindSelected();
+  if (s < 0) return;
+  stFigure& figure = Scene.Figures[static_cast<std::size_t>(s)];
+  // The name typed in the measure panel is accepted first; without the panel, the figure's own.
+  const auto* nameEdit = findChild<QLineEdit*>(QStringLiteral("NameFiguraEdit1"));
+  const QString typed = nameEdit ? nameEdit->text() : figure.Name;
+  FormulaGrid rows = FormulaRowsFromGrid();
+  Table.CurrentRow = formula_->Grid->currentRow();
+  const QString oldName = figure.Name;
+  const int row = Table.CurrentRow;
+  const int before = RowCell(rows, row, 1).size();
+  if (!korvan::InsertMeasure(static_cast<MeasureKind>(kind), figure, typed, position, rows, Table,
+                             NamingScope{Scene.Figures, State, Link, &formula_->OtherNames}))
+    return;
+  const int inserted = RowCell(rows, row, 1).size() - before;
+  ApplyFormulaRows(rows);
+  FormulaPanel1->setText(Table.Status);
+  FormulaStringGrid* grid = formula_->Grid;
+  FocusGrid(grid);
+  grid->ShowEditor();
+  if (QLineEdit* editor = grid->InplaceEditor(); editor && grid->currentColumn() == 1)
+    editor->setCursorPosition(position > 0 && position <= before ? position - 1 + inserted
+                                                                 : static_cast<int>(editor->text().size()));
+  if (figure.Name != oldName) RedrawScene(1);
+  UpdateCommandStates();
+}
+
+void TKorvanForm1::AddInFormulaAreaFormulaItem1Click() { RunMeasureCommand(1); }
+void TKorvanForm1::AddInFormulaAreaValueItem1Click() { RunMeasureCommand(2); }
+void TKorvanForm1::AddInFormulaPerimetrFormulaItem1Click() { RunMeasureCommand(3); }
+void TKorvanForm1::AddInFormulaPerimetrValueItem1Click() { RunMeasureCommand(4); }
+void TKorvanForm1::AddInFormulaWidthItem1Click() { RunMeasureCommand(5); }
+void TKorvanForm1::AddInFormulaHeightItem1Click() { RunMeasureCommand(6); }
+
+// ---- The grid's menu ----
+
+void TKorvanForm1::AddFormulaItem1Click() {
+  PushUndo();
+  FormulaGrid rows = FormulaRowsFromGrid();
+  const QString name = UniqueFormulaName(rows, NamingScope{Scene.Figures, State, Link, &formula_->OtherNames});
+  rows.append(QStringList{name, QString(), QString()});
+  ApplyFormulaRows(rows);
+  FormulaStringGrid* grid = formula_->Grid;
+  grid->setCurrentCell(static_cast<int>(rows.size()) - 1, std::max(grid->currentColumn(), 0));
+  FocusGrid(grid);
+  UpdateCommandStates();
+}
+
+void TKorvanForm1::DeleteFormulaItem1Click() {
+  if (CurrentPrompter().Ask(State.Title, QStringLiteral("Удалить формулу?")) != Answer::Yes) return;
+  PushUndo();
+  FormulaStringGrid* grid = formula_->Grid;
+  grid->HideEditor();
+  FormulaGrid rows = FormulaRowsFromGrid();
+  const int row = grid->currentRow();
+  if (row < 0 || row >= rows.size()) return;
+  if (rows.size() < 2) {
+    ResetFormulaTable(rows, Table, Scene.Figures, State, Link);
+    ApplyFormulaRows(rows);
+    FormulaPanel1->setText(Table.Status);
+  } else {
+    rows.removeAt(row);
+    ApplyFormulaRows(rows);
+  }
+  UpdateCommandStates();
+}
+
+void TKorvanForm1::CopyFormulaItem1Click() { formula_->Grid->CopyToClipboard(); }
+
+void TKorvanForm1::CutFormulaItem1Click() {
+  PushUndo();
+  formula_->Grid->CutToClipboard();
+}
+
+void TKorvanForm1::PasteFormulaItem1Click() {
+  PushUndo();
+  formula_->Grid->PasteFromClipboard();
+}
+
+void TKorvanForm1::SelectFormulaItem1Click() { formula_->Grid->SelectAllText(); }
+
+void TKorvanForm1::AddInFormulaPlusItem1Click(QAction* item) {
+  const QString text = item->text().trimmed();
+  const int position = formula_->Grid->SelStart() + 1;
+  PushUndo();
+  InsertIntoFormula(text, position);
+  FormulaGrid rows = FormulaRowsFromGrid();
+  const int row = formula_->Grid->currentRow();
+  if (row < 0) return;
+  const FormulaValue v = EvaluateCurrentRow(rows, row, false, Scene.Figures, State, Table);
+  formula_->Grid->SetCellText(row, 2, ZString::FormatNumber(v.Value));
+  formula_->Grid->ShowEditor();
+  UpdateCommandStates();
+}
+
+void TKorvanForm1::SubMenu1Click(QAction* item) {
+  PushUndo();
+  const int position = formula_->Grid->SelStart() + 1;
+  const auto& list = formula_->UtilsMenuItems;
+  const auto it =
+      std::find_if(list.begin(), list.end(), [item](const stUtilsMenuItem& u) { return u.Item->text() == item->text(); });
+  if (it == list.end()) return;
+  InsertIntoFormula(it->Name, position);
+  FormulaGrid rows = FormulaRowsFromGrid();
+  const int row = formula_->Grid->currentRow();
+  if (row < 0) return;
+  const FormulaValue v = EvaluateCurrentRow(rows, row, true, Scene.Figures, State, Table);
+  formula_->Grid->SetCellText(row, 2, ZString::FormatNumber(v.Value));
+  if (v.Failure == FormulaFailure::Engine || v.Failure == FormulaFailure::NonFiniteInput) {
+    FormulaPanel1->setText(Table.Status);
+    FocusGrid(formula_->Grid);
+  }
+  formula_->Grid->ShowEditor();
+  UpdateCommandStates();
+}
+
+void TKorvanForm1::FormulaSGPopupMenu1Popup() {
+  FormulaRegion& f = *formula_;
+  FormulaStringGrid* grid = f.Grid;
+  const int s = FindSelected();
+  const QString name = s >= 0 ? Scene.Figures[static_cast<std::size_t>(s)].Name.trimmed() : QString();
+  const bool named = !name.isEmpty();
+  const QString quoted = named ? QStringLiteral(" \"") + name + QLatin1Char('"') : QString();
+  f.AddInFormulaAreaItem1->menuAction()->setEnabled(named);
+  f.AddInFormulaPerimetrItem1->menuAction()->setEnabled(named);
+  f.AddInFormulaWidthItem1->setEnabled(named);
+  f.AddInFormulaHeightItem1->setEnabled(named);
+  f.AddInFormulaAreaItem1->setTitle(kAreaCaption + quoted);
+  f.AddInFormulaPerimetrItem1->setTitle(kPerimeterCaption + quoted);
+  f.AddInFormulaWidthItem1->setText(kWidthCaption + quoted);
+  f.AddInFormulaHeightItem1->setText(kHeightCaption + quoted);
+
+  f.AddFormulaInFormulaItem1->menuAction()->setEnabled(grid->rowCount() != 1);
+  const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+  f.PasteFormulaItem1->setEnabled(clip && clip->hasText());
+  const bool selection = grid->SelLength() > 0;
+  f.CopyFormulaItem1->setEnabled(selection);
+  f.CutFormulaItem1->setEnabled(selection);
+
+  const bool linked = Link.Linked();
+  const int row = grid->currentRow();
+  const bool showValue = linked && !grid->CellText(row, 2).trimmed().isEmpty();
+  const bool showFormula = linked && !grid->CellText(row, 1).trimmed().isEmpty();
+  f.AddValueInSmetatem1->setVisible(showValue);
+  f.AddFormulaInSmetaItem1->setVisible(showFormula);
+  const bool chosen = ShemaComboBox1 == nullptr || ShemaComboBox1->currentIndex() >= 0;
+  f.AddValueInSmetatem1->setEnabled(linked && chosen);
+  f.AddFormulaInSmetaItem1->setEnabled(linked && chosen);
+  f.SmetaSeparator1->setVisible(showValue || showFormula);
+
+  // The names of the other rows, rebuilt at every opening.
+  for (const stUtilsMenuItem& u : f.UtilsMenuItems) delete u.Item;
+  f.UtilsMenuItems.clear();
+  for (int r = 0; r < grid->rowCount(); ++r) {
+    if (r == row) continue;
+    const QString rowName = grid->CellText(r, 0);
+    auto* a = new QAction(rowName, f.AddFormulaInFormulaItem1);
+    connect(a, &QAction::triggered, this, [this, a] { SubMenu1Click(a); });
+    f.AddFormulaInFormulaItem1->addAction(a);
+    f.UtilsMenuItems.push_back(stUtilsMenuItem{a, rowName});
+  }
+}
+
+}  // namespace korvan
