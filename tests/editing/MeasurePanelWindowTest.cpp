@@ -487,6 +487,9 @@ TEST_F(SendToSmetaWindowTest, AnExchangeFileThatCannotBeWrittenIsToldAndTheWindo
   const QString unwritable = folder_ + QStringLiteral("нет такой папки/obmen.ini");
   Start({Named(Rect(10, 10, 100, 80), QStringLiteral("Стена"), 3.2, 2.5)}, kRows, unwritable);
   form_->FormulaTableWidget()->setCurrentCell(0, 1);
+  // Selecting a cell records an undo step for what may be typed there; nothing was.
+  form_->UndoList.clear();
+  form_->State.Modified = false;
   form_->AddFormulaInSmetaItem1Click();
   ASSERT_EQ(prompter_.shown.size(), 1);
   EXPECT_EQ(prompter_.shown[0].kind, test::ScriptedPrompter::Shown::Warning);
