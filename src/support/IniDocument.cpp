@@ -339,6 +339,7 @@ struct IniDocument::Data {
   }
 
   // Reads the structure from the file bytes; offsets are those of the arena the bytes decode to.
+  // Leaves the index to the caller: it reads names from the arena, which may not be filled yet.
   void Scan(const char* p, qsizetype n);
 
   // Writes the document in the profile layout to sink (Text encodes an arena span, Raw appends
@@ -425,7 +426,6 @@ void IniDocument::Data::Scan(const char* p, qsizetype n) {
     l.keyHash = HashFoldedBytes(hashing, p + b, ke - b);
   }
   if (current) current->count = int32_t(lines.size()) - current->first;
-  RebuildIndex();
 }
 
 template <typename Sink>
@@ -647,6 +647,7 @@ void IniDocument::Parse(QByteArrayView bytes) {
   d_->Reset();
   cp1251::DecodeAppend(bytes, d_->arena);
   d_->Scan(bytes.data(), bytes.size());
+  d_->RebuildIndex();
 }
 
 QByteArray IniDocument::Serialize() const {
@@ -702,6 +703,8 @@ bool IniDocument::LoadFile(const QString& path) {
   DecodeInPlace(arena, got);
   arena.resize(got);
   d.arena = std::move(arena);
+  // The index compares section names, which exist only once the arena holds the decoded text.
+  d.RebuildIndex();
   return true;
 }
 

@@ -417,6 +417,23 @@ TEST(Hex, DecodeStopsAtTheFirstMalformedPair) {
   }
 }
 
+// A file is decoded into the document's text after its lines were found; duplicate section names
+// are compared only once that text is there.
+TEST(IniDocumentFiles, TheFirstOfDuplicateSectionsInAFileWins) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath("dup.ini");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(Cp(u"[Фигура]\r\nk=1\r\n[фигура]\r\nk=2\r\nj=5\r\n[T]\r\nj=3\r\n"_qs));
+  f.close();
+  IniDocument doc;
+  ASSERT_TRUE(doc.LoadFile(path));
+  EXPECT_EQ(doc.Value(u"ФИГУРА", u"k"), u"1"_qs);
+  EXPECT_FALSE(doc.HasKey(u"Фигура", u"j"));
+  EXPECT_EQ(doc.Value(u"t", u"j"), u"3"_qs);
+}
+
 TEST(IniDocumentFiles, LoadAndSave) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
