@@ -11,7 +11,10 @@ CameraFrameSource::CameraFrameSource() {
   });
 }
 
-CameraFrameSource::~CameraFrameSource() { Disconnect(); }
+CameraFrameSource::~CameraFrameSource() {
+  Disconnect();
+  session_.setVideoSink(nullptr);
+}
 
 bool CameraFrameSource::Connect(QString& error) {
   if (camera_) return true;

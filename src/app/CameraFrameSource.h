@@ -27,8 +27,9 @@ class CameraFrameSource final : public QObject, public FrameSource {
   QImage GrabFrame(QString& error) override;
 
  private:
-  QMediaCaptureSession session_;
+  // Declared so that the session goes before the sink it feeds and the camera before both.
   QVideoSink sink_;
+  QMediaCaptureSession session_;
   std::unique_ptr<QCamera> camera_;
   QVideoFrame latest_;
   QString failure_;
