@@ -1,0 +1,164 @@
+// One keystroke in a formula cell of the real window (offscreen): the grid's SetEditText handler
+// stores the text, recomputes every formula (100 rows over 500 named figures, each row using five
+// measure names and two other rows), writes the value cells that changed and refreshes the command
+// states. BM_FormulaKeystroke times that handler path without the event loop;
+// BM_FormulaKeystrokeRepaint adds the synchronous repaint of the grid and the status line that
+// follows it, every visible name cell checked for the red mark. The argument 1 runs the window as
+// the estimate program starts it, with three other schemes in the folder whose names each check
+// must also consult.
+
+#include <QApplication>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+
+#include "app/FormulaGrid.h"
+#include "app/KorvanForm.h"
+#include "model/SchemeFile.h"
+
+namespace korvan {
+namespace {
+
+constexpr int kFigures = 500;
+constexpr int kRows = 100;
+
+void MakeScheme(stScena& scene, FormulaGrid& rows, const QString& prefix, int figures, int rowCount) {
+  std::mt19937 rng(2024);
+  const FigureKind kinds[] = {FigureKind::Rectangle, FigureKind::Ellipse, FigureKind::Triangle, FigureKind::Romb,
+                              FigureKind::RoundRect, FigureKind::Line};
+  scene.ImageWidth = 1280;
+  scene.ImageHeight = 1024;
+  for (int i = 1; i <= figures; ++i) {
+    stFigure f;
+    f.Name = prefix + QStringLiteral("Стена_%1").arg(i);
+    f.Guid = QStringLiteral("%1-G%2").arg(prefix).arg(i);
+    f.Vid = static_cast<std::uint8_t>(kinds[i % 6]);
+    f.X0 = 10 + (i * 37) % 1100;
+    f.Y0 = 10 + (i * 53) % 900;
+    f.X1 = f.X0 + 60;
+    f.Y1 = f.Y0 + 40;
+    f.Width = 0.5 + (i % 37) * 0.25;
+    f.Height = 2.5 + (i % 11) * 0.1;
+    scene.Figures.push_back(f);
+  }
+  const char* suffixes[] = {"_Площадь", "_Периметр", "_Длина", "_Высота"};
+  std::uniform_int_distribution<int> figure(1, figures), suffix(0, 3), row(1, rowCount);
+  for (int r = 1; r <= rowCount; ++r) {
+    QString text;
+    for (int k = 0; k < 5; ++k) {
+      text += prefix + QStringLiteral("Стена_%1").arg(figure(rng)) + QString::fromUtf8(suffixes[suffix(rng)]);
+      text += k % 2 ? QStringLiteral("*2+") : QStringLiteral("+");
+    }
+    int a = row(rng), b = row(rng);
+    if (a == r) a = r % rowCount + 1;
+    if (b == r) b = (r + 1) % rowCount + 1;
+    text += QStringLiteral("%1Формула_%2*0.5+(%1Формула_%3)/3").arg(prefix).arg(a).arg(b);
+    rows.append(QStringList{prefix + QStringLiteral("Формула_%1").arg(r), text, QString()});
+  }
+}
+
+struct FormulaWindow {
+  QTemporaryDir exe, user, schemes;
+  std::unique_ptr<TKorvanForm1> form;
+  FormulaStringGrid* grid = nullptr;
+  QString typed;  // the text of the cell being typed, without its last key
+
+  explicit FormulaWindow(bool linked) {
+    const QString folder = schemes.path() + QLatin1Char('/');
+    EditorState state;
+    {
+      stScena scene;
+      FormulaGrid rows;
+      MakeScheme(scene, rows, QString(), kFigures, kRows);
+      state.ImageWidth = scene.ImageWidth;
+      state.ImageHeight = scene.ImageHeight;
+      if (!SaveShemaFile(folder + QStringLiteral("А.kvn"), scene, rows, state)) std::abort();
+    }
+    if (linked)
+      for (const QString& other : {QStringLiteral("Б"), QStringLiteral("В"), QStringLiteral("Г")}) {
+        stScena scene;
+        FormulaGrid rows;
+        MakeScheme(scene, rows, other, kFigures, kRows);
+        if (!SaveShemaFile(folder + other + QStringLiteral(".kvn"), scene, rows, state)) std::abort();
+      }
+    TKorvanForm1::Environment env;
+    env.executableDir = exe.path();
+    env.userDataDir = user.path();
+    env.arguments = {folder + QLatin1Char('?') + (linked ? folder + QStringLiteral("exchange.ini") : QString())};
+    form = std::make_unique<TKorvanForm1>(env);
+    form->FormCreate();
+    form->show();
+    form->activateWindow();
+    while (!form->isActiveWindow()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    grid = form->FormulaGridWidget();
+    // A grid tall enough to show twenty-odd rows, each name cell checked at every paint.
+    grid->setMinimumHeight(420);
+    form->resize(1280, 1400);
+    QApplication::processEvents();
+    if (grid->rowCount() != kRows || form->Scene.Figures.size() != kFigures) {
+      fprintf(stderr, "loaded %d rows, %d figures\n", grid->rowCount(), int(form->Scene.Figures.size()));
+      std::abort();
+    }
+    // The formula cell of the first row is being typed in.
+    grid->setFocus();
+    grid->setCurrentCell(0, 1);
+    grid->ShowEditor();
+    QApplication::processEvents();
+    typed = grid->CellText(0, 1);
+    // On load a row that uses later rows fails (they have no names yet); the first keystroke
+    // recomputes every row, and from then on every value is a number.
+    Keystroke(1);
+    if (!grid->EditorShown() || grid->CellText(0, 2).isEmpty()) {
+      fprintf(stderr, "editor %d value \"%s\"\n", grid->EditorShown(), qPrintable(grid->CellText(0, 2)));
+      std::abort();
+    }
+  }
+
+  // One key: "2" typed at the end, or taken back by the next call, so the value changes every time.
+  void Keystroke(std::int64_t i) {
+    form->FormulaStringGrid1SetEditText(0, 1, i % 2 ? typed : typed + QLatin1Char('2'));
+  }
+};
+
+void BM_FormulaKeystroke(benchmark::State& st) {
+  FormulaWindow w(st.range(0) != 0);
+  std::int64_t i = 0;
+  for (auto _ : st) w.Keystroke(i++);
+  st.counters["figures"] = kFigures;
+  st.counters["rows"] = kRows;
+}
+BENCHMARK(BM_FormulaKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_FormulaKeystrokeRepaint(benchmark::State& st) {
+  FormulaWindow w(st.range(0) != 0);
+  auto* status = w.form->findChild<QLabel*>(QStringLiteral("FormulaPanel1"));
+  std::int64_t i = 0;
+  for (auto _ : st) {
+    w.Keystroke(i++);
+    w.grid->viewport()->repaint();
+    status->repaint();
+  }
+  const int last = w.grid->rowAt(w.grid->viewport()->height() - 1);
+  st.counters["visible_rows"] = (last < 0 ? w.grid->rowCount() - 1 : last) - w.grid->rowAt(0) + 1;
+  st.counters["figures"] = kFigures;
+  st.counters["rows"] = kRows;
+}
+BENCHMARK(BM_FormulaKeystrokeRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace korvan
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
