@@ -92,11 +92,29 @@ void FormulaStringGrid::currentChanged(const QModelIndex& current, const QModelI
   QTableWidget::currentChanged(current, previous);
 }
 
+namespace {
+bool ClipboardKey(const QKeyEvent* key) {
+  return key->modifiers() == Qt::ControlModifier &&
+         (key->key() == Qt::Key_C || key->key() == Qt::Key_X || key->key() == Qt::Key_V || key->key() == Qt::Key_A);
+}
+}  // namespace
+
+bool FormulaStringGrid::event(QEvent* event) {
+  // While the grid has the focus its clipboard keys are the formula commands, not the window's
+  // figure commands on the same keys.
+  if (event->type() == QEvent::ShortcutOverride && ClipboardKey(static_cast<QKeyEvent*>(event))) {
+    event->accept();
+    return true;
+  }
+  return QTableWidget::event(event);
+}
+
 void FormulaStringGrid::keyPressEvent(QKeyEvent* event) {
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && handlers.enterKey) {
     handlers.enterKey();
     return;
   }
+  if (ClipboardKey(event) && handlers.editorKey && handlers.editorKey(event->keyCombination())) return;
   QTableWidget::keyPressEvent(event);
 }
 

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -473,6 +474,41 @@ TEST_F(FormulaWindowTest, ClipboardItemsWorkInTheCellEditorAndCutTakesASnapshot)
   QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("+312"));
   EXPECT_EQ(form_->UndoList.size(), 2u);  // copy and select all take none
+}
+
+TEST_F(FormulaWindowTest, ClipboardKeysOfTheGridAreNotTheFigureCommands) {
+  Start({NamedRect(QStringLiteral("Стена"), 2, 3, 10)}, {Row(QStringLiteral("A"), QStringLiteral("1"))});
+  Select(0);
+  QLineEdit* editor = EditCell(0, 1);
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_Return);  // accepted: the editor hides, the grid keeps the focus
+  ASSERT_FALSE(grid_->EditorShown());
+  ASSERT_TRUE(grid_->hasFocus());
+  QTest::keyClick(grid_, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(grid_, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_FALSE(form_->CopyPaste.HasFigure);
+  EXPECT_EQ(form_->Scene.Figures.size(), 1u);
+}
+
+TEST_F(FormulaWindowTest, RightClickOpensTheMenuWithItsStatesSet) {
+  Start({NamedRect(QStringLiteral("Стена"), 2, 3, 10)}, {Row(QStringLiteral("A"), QStringLiteral("1"))});
+  Select(0);
+  QMenu* menu = form_->FormulaPopupMenu();
+  const QRect cell = grid_->visualRect(grid_->model()->index(0, 2));
+  QContextMenuEvent event(QContextMenuEvent::Mouse, cell.center(), grid_->viewport()->mapToGlobal(cell.center()));
+  QApplication::sendEvent(grid_->viewport(), &event);
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_EQ(Submenu("AddInFormulaAreaItem1")->title(), QStringLiteral("Добавить в формулу площадь \"Стена\""));
+  menu->close();
+}
+
+TEST_F(FormulaWindowTest, EscInACellEditorClosesTheWindow) {
+  Start({}, {Row(QStringLiteral("A"), QStringLiteral("1"))});
+  QLineEdit* editor = EditCell(0, 1);
+  ASSERT_NE(editor, nullptr);
+  prompter_.QueueAnswer(Answer::No);  // selecting the cell took an undo step
+  QTest::keyClick(editor, Qt::Key_Escape);
+  EXPECT_FALSE(form_->isVisible());
 }
 
 TEST_F(FormulaWindowTest, SelectingACellTakesASnapshotOnlyWhenEveryRowIsNamed) {
