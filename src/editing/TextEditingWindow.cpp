@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <algorithm>
+
+#include "app/CanvasWidgets.h"
 #include "app/KorvanForm.h"
 #include "editing/TextEditing.h"
 
@@ -28,7 +31,23 @@ bool TKorvanForm1::CaretBlinkOn() const {
 
 void TKorvanForm1::Timer1Timer() {
   if (!PaintBoxFocusEdit1->hasFocus() || FindSelected() < 0) return;
-  RedrawScene(1);
+  // Between ticks only the caret changes, and it lies inside a selected figure: repaint their
+  // boxes alone. Every other change of the scene repaints it whole when it happens.
+  const QRect image(QPoint(0, 0), SceneBitmap.size());
+  QRect area;
+  for (const stFigure& f : Scene.Figures) {
+    if (!f.Selected) continue;
+    const auto clampX = [&](int x) { return std::clamp(x, -1, image.width()); };
+    const auto clampY = [&](int y) { return std::clamp(y, -1, image.height()); };
+    area |= QRect(QPoint(clampX(std::min(f.X0, f.X1)), clampY(std::min(f.Y0, f.Y1))),
+                  QPoint(clampX(std::max(f.X0, f.X1)), clampY(std::max(f.Y0, f.Y1))));
+  }
+  area &= image;
+  if (!area.isEmpty()) {
+    PaintState.CaretShown = CaretBlinkOn();
+    painter_.RedrawScene(SceneBitmap, Scene, State, PaintState, area);
+    PaintBox1->update(area);
+  }
   BlinkTick(State, Timer1Tag);
 }
 

@@ -251,11 +251,15 @@ void PaintCache::StoreLayout(const CanvasFont& font, std::int64_t room, const QS
   layouts_.insert(Key{font.Id, room, text}, std::move(lines));
 }
 
-Canvas::Canvas(QPainter& painter, QImage& image, PaintCache& cache)
+Canvas::Canvas(QPainter& painter, QImage& image, PaintCache& cache, const QRect& clip)
     : p_(painter), device_(image.size()), cache_(cache), font_(&cache.Font(stFont{})) {
   // The painter has the image to itself already, so this neither copies nor detaches it.
   bits_ = image.bits();
   stride_ = image.bytesPerLine();
+  const QRect whole(QPoint(0, 0), device_);
+  clip_ = clip.isValid() ? clip.intersected(whole) : whole;
+  clipped_ = clip_ != whole;
+  if (clipped_) p_.setClipRect(clip_);
   const QSize device = device_;
   // Wide enough that a clipped edge never shows, even under the widest pen.
   const double margin = pixel::kMaxPenWidth + 64;
@@ -332,17 +336,18 @@ void Canvas::ThinLine(Coord ax, Coord ay, Coord bx, Coord by) {
   const Coord minorDelta = xMajor ? dy : dx;
   const Coord minorStep = minorDelta >= 0 ? 1 : -1;
   const Coord d = std::llabs(minorDelta);
-  const Coord majorSize = xMajor ? device_.width() : device_.height();
-  const Coord minorSize = xMajor ? device_.height() : device_.width();
+  if (clip_.isEmpty()) return;
+  const Coord majorMin = xMajor ? clip_.left() : clip_.top(), majorMax = xMajor ? clip_.right() : clip_.bottom();
+  const Coord minorMin = xMajor ? clip_.top() : clip_.left(), minorMax = xMajor ? clip_.bottom() : clip_.right();
 
-  // Pixel k (0 .. n - 1) lies at major0 + k * majorStep; only the ones inside the image are walked.
+  // Pixel k (0 .. n - 1) lies at major0 + k * majorStep; only the ones inside the clip are walked.
   Coord kFirst = 0, kLast = n - 1;
   if (majorStep > 0) {
-    kFirst = std::max<Coord>(kFirst, -major0);
-    kLast = std::min<Coord>(kLast, majorSize - 1 - major0);
+    kFirst = std::max<Coord>(kFirst, majorMin - major0);
+    kLast = std::min<Coord>(kLast, majorMax - major0);
   } else {
-    kFirst = std::max<Coord>(kFirst, major0 - (majorSize - 1));
-    kLast = std::min<Coord>(kLast, major0);
+    kFirst = std::max<Coord>(kFirst, major0 - majorMax);
+    kLast = std::min<Coord>(kLast, major0 - majorMin);
   }
   if (kFirst > kLast) return;
 
@@ -358,7 +363,7 @@ void Canvas::ThinLine(Coord ax, Coord ay, Coord bx, Coord by) {
   const QRgb on = Rgb(PenColor), gap = Rgb(BrushColor);
   if (d == 0 && dashes.count == 0) {
     // Solid and straight along a row or a column: the commonest line of a drawing.
-    if (minor0 < 0 || minor0 >= minorSize) return;
+    if (minor0 < minorMin || minor0 > minorMax) return;
     const Coord lo = major0 + (majorStep > 0 ? kFirst : -kLast), hi = major0 + (majorStep > 0 ? kLast : -kFirst);
     if (xMajor) {
       QRgb* row = reinterpret_cast<QRgb*>(bits_ + minor0 * stride_);
@@ -376,7 +381,7 @@ void Canvas::ThinLine(Coord ax, Coord ay, Coord bx, Coord by) {
       r -= twoN;
       ++q;
     }
-    if (minor < 0 || minor >= minorSize) continue;
+    if (minor < minorMin || minor > minorMax) continue;
     bool lit = true;
     if (dashes.count > 0) {
       Coord pos = k % dashes.period;
@@ -435,7 +440,7 @@ bool Canvas::FillConvex(const CPoint* points, std::size_t count) {
   }
   // Pixels whose centres lie inside, row by row; a convex outline cuts each row once.
   const QRgb color = Rgb(BrushColor);
-  const Coord rowFrom = std::max<Coord>(top, 0), rowTo = std::min<Coord>(bottom, device_.height() - 1);
+  const Coord rowFrom = std::max<Coord>(top, clip_.top()), rowTo = std::min<Coord>(bottom, clip_.bottom());
   for (Coord y = rowFrom; y <= rowTo; ++y) {
     const double yc = static_cast<double>(y) + 0.5;
     double lo = 0, hi = 0;
@@ -452,8 +457,8 @@ bool Canvas::FillConvex(const CPoint* points, std::size_t count) {
       any = true;
     }
     if (!any) continue;
-    const Coord from = std::max<Coord>(static_cast<Coord>(std::ceil(lo - 0.5)), 0);
-    const Coord to = std::min<Coord>(static_cast<Coord>(std::ceil(hi - 0.5)) - 1, device_.width() - 1);
+    const Coord from = std::max<Coord>(static_cast<Coord>(std::ceil(lo - 0.5)), clip_.left());
+    const Coord to = std::min<Coord>(static_cast<Coord>(std::ceil(hi - 0.5)) - 1, clip_.right());
     QRgb* row = reinterpret_cast<QRgb*>(bits_ + y * stride_);
     for (Coord x = from; x <= to; ++x) row[x] = color;
   }
@@ -619,7 +624,7 @@ void Canvas::TextRect(const pixel::WinRect& clip, Coord x, Coord y, const QStrin
   if (clip.Empty()) return;
   const pixel::WinRect clamped{pixel::ClampCoord(clip.Left), pixel::ClampCoord(clip.Top),
                                pixel::ClampCoord(clip.Right), pixel::ClampCoord(clip.Bottom)};
-  const QRect box = pixel::FillRect(clamped).intersected(QRect(QPoint(0, 0), device_));
+  const QRect box = pixel::FillRect(clamped).intersected(clip_);
   if (box.isEmpty() || text.isEmpty() || !pixel::InLimit(x) || !pixel::InLimit(y)) return;
   UseBrush();
   UseTextPen();
@@ -627,7 +632,10 @@ void Canvas::TextRect(const pixel::WinRect& clip, Coord x, Coord y, const QStrin
   p_.setClipRect(box);
   p_.drawStaticText(QPoint(static_cast<int>(x), static_cast<int>(y)),
                     Prepared(run.Upright, run.UprightReady, text, font_->Font, QTransform()));
-  p_.setClipping(false);
+  if (clipped_)
+    p_.setClipRect(clip_);
+  else
+    p_.setClipping(false);
 }
 
 void Canvas::TextOutUpward(Coord x, Coord y, const QString& text) {

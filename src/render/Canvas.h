@@ -109,7 +109,9 @@ class PaintCache {
 class Canvas {
  public:
   // painter is active on image.
-  Canvas(QPainter& painter, QImage& image, PaintCache& cache);
+  // With a clip rectangle nothing outside it is written, by the painter or by the direct writes;
+  // an invalid rectangle means the whole image.
+  Canvas(QPainter& painter, QImage& image, PaintCache& cache, const QRect& clip = QRect());
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
@@ -183,6 +185,8 @@ class Canvas {
   uchar* bits_ = nullptr;
   qsizetype stride_ = 0;
   QSize device_;
+  QRect clip_;           // the pixels that may be written, within the image
+  bool clipped_ = false;  // clip_ is less than the whole image and the painter holds it
   QRectF guard_;
   PaintCache& cache_;
   const CanvasFont* font_;

@@ -17,7 +17,7 @@ void Prepare(QPainter& p) {
 }  // namespace
 
 PaintResult ScenePainter::RedrawScene(QImage& bitmap, stScena& scene, EditorState& state,
-                                      const PaintOptions& options) {
+                                      const PaintOptions& options, const QRect& clip) {
   PaintResult result;
   for (std::size_t i = 0; i < scene.Figures.size(); ++i)
     if (scene.Figures[i].Selected) result.LastSelected = static_cast<int>(i);
@@ -25,10 +25,11 @@ PaintResult ScenePainter::RedrawScene(QImage& bitmap, stScena& scene, EditorStat
 
   QPainter p(&bitmap);
   Prepare(p);
+  if (clip.isValid()) p.setClipRect(clip);
   ClearSceneBitmap(p, bitmap.size(), scene, state);
   if (state.GridEnabled) DrawGrid(p, bitmap.width(), bitmap.height(), state);
 
-  Canvas canvas(p, bitmap, cache_);
+  Canvas canvas(p, bitmap, cache_, clip);
   // What the clear left on the canvas.
   canvas.PenColor = state.BackgroundColor;
   canvas.BrushColor = state.BackgroundColor;

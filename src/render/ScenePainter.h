@@ -56,7 +56,11 @@ class ScenePainter {
  public:
   // The full repaint into bitmap (see the contract above). A null bitmap is left alone; the scene
   // is still walked so that the result is right.
-  PaintResult RedrawScene(QImage& bitmap, stScena& scene, EditorState& state, const PaintOptions& options);
+  // With a clip rectangle only its pixels are repainted (everything else in the image is left as
+  // it is) while the scene is still walked whole, so what is written back is the same. For the
+  // caret blink, which changes nothing outside the edited figure.
+  PaintResult RedrawScene(QImage& bitmap, stScena& scene, EditorState& state, const PaintOptions& options,
+                          const QRect& clip = QRect());
 
   // One figure drawn onto the image as the full repaint would draw it (body, text, dimension lines,
   // marks when selected), over what is already there. For the in-place editor after deleting a

@@ -418,6 +418,12 @@ TEST_F(PropertyPanelWindowTest, TheBlinkShowsTheCaretFromTheFirstTick) {
   EXPECT_GT(caretPixels, 5);
   for (int i = 0; i < 5; ++i) form_->Timer1Timer();
   EXPECT_EQ(form_->Timer1Tag, 0);
+  // The tick of the hidden phase takes the caret away again.
+  form_->Timer1Timer();
+  int left = 0;
+  for (int y = 15; y < 25; ++y)
+    for (int x = 11; x < 14; ++x) left += image.pixel(x, y) != background;
+  EXPECT_EQ(left, 0);
 }
 
 }  // namespace

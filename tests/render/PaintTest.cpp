@@ -508,6 +508,70 @@ TEST(RenderScene, EveryKindSurvivesOddCoordinates) {
       }
 }
 
+TEST(RenderScene, ClippedRepaintWritesItsRectangleOnlyExactlyAsTheFullOne) {
+  // Every kind, overlapping, with thin, wide and dashed pens, hatches, dimension lines, texts,
+  // pictures and marks, so that every drawing path crosses the clip edges somewhere.
+  QImage pic(7, 5, QImage::Format_RGB32);
+  pic.fill(Qt::green);
+  pic.setPixel(0, 0, qRgb(0, 0, 255));
+  std::vector<stFigure> figures;
+  for (int kind = 1; kind < kFigureKindCount; ++kind) {
+    const int x = 6 + (kind % 4) * 44, y = 6 + (kind / 4) * 34;
+    stFigure f = Fig(static_cast<FigureKind>(kind), x, y, x + 58, y + 44, kind % 2);
+    f.PenWidth = kind % 3 == 0 ? 4 : 1;
+    f.PenStyle = static_cast<std::uint8_t>(kind % 4 == 1 ? 1 : kind % 4 == 2 ? 2 : 0);
+    f.BrushStyle = static_cast<std::uint8_t>(kind % 5 == 2 ? 4 : 0);
+    f.ShowStrelki = kind % 2 == 0;
+    f.Width = 3.2;
+    f.Height = 2.5;
+    f.Text = QStringLiteral("Стена у окна, проём");
+    f.Picture = pic;
+    f.Points = {{x, y + 44}, {x + 20, y}, {x + 58, y + 30}};
+    f.Selected = f.Is(FigureKind::Text) || f.Is(FigureKind::Ellipse);
+    figures.push_back(f);
+  }
+  PaintOptions caret;
+  caret.CaretShown = true;
+  const auto setup = [](EditorState& s) {
+    s.CaretPos = 4;
+    s.GridEnabled = true;
+  };
+  const Painted full = Paint(figures, 200, 160, kWhite, caret, setup);
+
+  const QRect clips[] = {{60, 40, 50, 45}, {0, 0, 17, 200}, {150, 120, 100, 100}, {33, 71, 1, 1}};
+  for (const QRect& clip : clips) {
+    Painted part;
+    part.scene.Figures = figures;
+    part.scene.BackgroundColor = kWhite;
+    part.state.BackgroundColor = kWhite;
+    part.state.ImageWidth = 200;
+    part.state.ImageHeight = 160;
+    setup(part.state);
+    ASSERT_TRUE(ResizeSceneBitmap(part.image, part.state));
+    const QRgb garbage = qRgb(250, 0, 250);
+    part.image.fill(garbage);
+    ScenePainter painter;
+    painter.RedrawScene(part.image, part.scene, part.state, caret, clip);
+
+    int wrong = 0;
+    for (int y = 0; y < 160; ++y)
+      for (int x = 0; x < 200; ++x) {
+        const QRgb want = clip.contains(x, y) ? full.image.pixel(x, y) : garbage;
+        if (part.image.pixel(x, y) != want && ++wrong <= 3)
+          ADD_FAILURE() << "clip " << clip.x() << "," << clip.y() << " " << clip.width() << "x" << clip.height()
+                        << ": pixel " << x << "," << y;
+      }
+    EXPECT_EQ(wrong, 0);
+    // What hit-testing and the editor read back is the same as after the full repaint.
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+      EXPECT_EQ(part.scene.Figures[i].MarkRects, full.scene.Figures[i].MarkRects) << i;
+      EXPECT_EQ(part.scene.Figures[i].TextLines.size(), full.scene.Figures[i].TextLines.size()) << i;
+    }
+    EXPECT_EQ(part.state.CaretLine, full.state.CaretLine);
+    EXPECT_EQ(part.state.CaretColumn, full.state.CaretColumn);
+  }
+}
+
 TEST(RenderScene, HugeFiguresPaintTheirVisiblePart) {
   // A filled rectangle over the whole 32-bit plane floods the image; its frame is far away.
   Painted p = Paint({Fig(FigureKind::Rectangle, INT_MIN, INT_MIN, INT_MAX - 1, INT_MAX - 1, 1)}, 60, 40);
