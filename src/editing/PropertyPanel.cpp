@@ -216,9 +216,7 @@ void TKorvanForm1::BuildPropertyPanel(QVBoxLayout* tools) {
   PropertiesItem1->setObjectName(QStringLiteral("PropertiesItem1"));
   connect(PropertiesItem1, &QAction::triggered, this, &TKorvanForm1::PropertiesItem1Click);
   // "Свойства..." stands above the table submenu when that is already on the menu.
-  QAction* before = nullptr;
-  for (QAction* a : PopupMenu1->actions())
-    if (a->menu() && a->menu()->objectName() == QStringLiteral("TableItem1")) before = a;
+  QAction* before = TableItem1 != nullptr && PopupMenu1->actions().contains(TableItem1) ? TableItem1 : nullptr;
   PopupMenu1->insertAction(before, PropertiesItem1);
 
   // Runs for the whole life of in-place editing; its ticks repaint and blink the caret.

@@ -545,7 +545,7 @@ TEST_F(EditingWindowTest, MenusAndRibbonCarryTheEditingCommands) {
   for (QAction* a : form_->PopupMenu1->actions())
     if (!a->isSeparator()) popup << a->text() + QLatin1Char('|') + a->shortcut().toString();
   EXPECT_EQ(popup, (QStringList{"Копировать|Ctrl+C", "Вставить|Ctrl+V", "Вырезать|Ctrl+X", "Удалить|Ctrl+Del",
-                                "Привязать|F2", "Отвязать|Ctrl+F2", "Картинка|", "Таблица|", "Свойства...|"}));
+                                "Привязать|F2", "Отвязать|Ctrl+F2", "Картинка|", "Свойства...|", "Таблица|"}));
 
   auto* ribbon = form_->findChild<QTabWidget*>(QStringLiteral("bsRibbon1"));
   EXPECT_EQ(ribbon->tabText(1), QStringLiteral("Правка"));
