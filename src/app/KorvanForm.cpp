@@ -152,6 +152,8 @@ TKorvanForm1::TKorvanForm1(const Environment& env, QWidget* parent) : QMainWindo
 
 TKorvanForm1::~TKorvanForm1() {
   FormDestroy();
+  delete MeasureEditHook;
+  MeasureEditHook = nullptr;
   if (prompter_ && InstalledPrompter() == prompter_.get()) InstallPrompter(nullptr);
 }
 

@@ -467,6 +467,9 @@ class TKorvanForm1 : public QMainWindow {
   void ShowAreaAndPerimeter(const stFigure& figure);
   // The grid's cells take the texts of rows where they differ.
   void ShowFormulaRows(const FormulaGrid& rows);
+  // Watches the three edits' keys and focus; removed first when the window goes, since the edits
+  // still get focus events while the widgets are torn down, after the window's own fields.
+  QObject* MeasureEditHook = nullptr;
   QLabel* WFigureLabel1 = nullptr;
   QLineEdit* WFigureEdit1 = nullptr;
   QLabel* HFigureLabel1 = nullptr;

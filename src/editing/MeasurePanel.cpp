@@ -161,6 +161,7 @@ QWidget* TKorvanForm1::BuildMeasurePanel() {
     }
   });
   for (QLineEdit* edit : {WFigureEdit1, HFigureEdit1, NameFiguraEdit1}) edit->installEventFilter(hook);
+  MeasureEditHook = hook;
 
   EditPopupMenu1 = new QMenu(this);
   EditPopupMenu1->setObjectName(QStringLiteral("EditPopupMenu1"));
