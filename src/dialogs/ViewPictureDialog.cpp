@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QScreen>
+#include <QScrollArea>
 
 #include "figures/PictureLoading.h"
 #include "support/Prompter.h"
@@ -32,9 +34,14 @@ class ClickableImage : public QLabel {
 TViewPictiureDialog1::TViewPictiureDialog1(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("ViewPictiureDialog1"));
   setWindowTitle(QStringLiteral("Просмотр картинки"));
+  // A picture larger than the screen scrolls inside a viewer the size of the screen.
+  Scroll1 = new QScrollArea(this);
+  Scroll1->setObjectName(QStringLiteral("Scroll1"));
+  Scroll1->setFrameShape(QFrame::NoFrame);
+  Scroll1->move(0, 0);
   Image1 = new ClickableImage(this);
   Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->move(0, 0);
+  Scroll1->setWidget(Image1);
   Image1->setContextMenuPolicy(Qt::ActionsContextMenu);
   SavePictureItem1 = new QAction(QStringLiteral("Сохранить как..."), Image1);
   SavePictureItem1->setObjectName(QStringLiteral("SavePictureItem1"));
@@ -48,7 +55,10 @@ void TViewPictiureDialog1::SetPicture(const QImage& picture) {
   Image1->setPixmap(picture.isNull() ? QPixmap() : QPixmap::fromImage(picture));
   const QSize size = picture.isNull() ? QSize(0, 0) : picture.size();
   Image1->setFixedSize(size);
-  setFixedSize(size);
+  QSize view = size;
+  if (const QScreen* where = screen()) view = view.boundedTo(where->availableGeometry().size());
+  Scroll1->setFixedSize(view);
+  setFixedSize(view);
   SavePictureItem1->setEnabled(!picture.isNull());
 }
 

@@ -7,6 +7,7 @@
 
 class QAction;
 class QLabel;
+class QScrollArea;
 
 namespace korvan {
 
@@ -16,7 +17,8 @@ class TViewPictiureDialog1 : public QDialog {
  public:
   explicit TViewPictiureDialog1(QWidget* parent = nullptr);
 
-  // The client area takes the picture's size exactly, 0 x 0 for an empty picture.
+  // The client area takes the picture's size exactly, 0 x 0 for an empty picture; a picture larger
+  // than the screen is shown at its own size in a viewer as large as the screen, with scroll bars.
   void SetPicture(const QImage& picture);
   const QImage& Picture() const { return picture_; }
 
@@ -29,6 +31,7 @@ class TViewPictiureDialog1 : public QDialog {
 
  private:
   QImage picture_;
+  QScrollArea* Scroll1 = nullptr;
   QLabel* Image1 = nullptr;
   QAction* SavePictureItem1 = nullptr;
 };

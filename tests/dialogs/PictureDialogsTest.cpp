@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMediaDevices>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -40,7 +41,7 @@ TEST_F(ViewerTest, TheClientAreaTakesThePicturesOwnSize) {
     QImage picture;
     QSize size;
   } cases[] = {{QImage(), QSize(0, 0)}, {Filled(300, 200, qRgb(1, 2, 3)), QSize(300, 200)},
-               {Filled(1, 700, qRgb(9, 9, 9)), QSize(1, 700)}};
+               {Filled(1, 500, qRgb(9, 9, 9)), QSize(1, 500)}};
   for (const auto& c : cases) {
     TViewPictiureDialog1 viewer;
     viewer.SetPicture(c.picture);
@@ -54,6 +55,17 @@ TEST_F(ViewerTest, TheClientAreaTakesThePicturesOwnSize) {
     EXPECT_EQ(save->text(), QStringLiteral("Сохранить как..."));
     EXPECT_EQ(save->isEnabled(), !c.picture.isNull());
   }
+}
+
+TEST_F(ViewerTest, APictureLargerThanTheScreenScrollsInAViewerOfTheScreensSize) {
+  TViewPictiureDialog1 viewer;
+  const QSize screen = viewer.screen()->availableGeometry().size();
+  const QSize big = screen + QSize(400, 300);
+  viewer.SetPicture(Filled(big.width(), big.height(), qRgb(5, 6, 7)));
+  EXPECT_EQ(viewer.size(), screen);
+  auto* image = viewer.findChild<QLabel*>(QStringLiteral("Image1"));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->size(), big);  // shown at its own size, not squeezed
 }
 
 TEST_F(ViewerTest, AClickOnThePictureOrEscCloses) {
