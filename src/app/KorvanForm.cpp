@@ -152,6 +152,10 @@ TKorvanForm1::TKorvanForm1(const Environment& env, QWidget* parent) : QMainWindo
 
 TKorvanForm1::~TKorvanForm1() {
   FormDestroy();
+  // The widgets are torn down after this body, and their focus changes must not reach handlers
+  // of a window whose own fields are already gone.
+  qApp->removeEventFilter(this);
+  QObject::disconnect(qApp, nullptr, this, nullptr);
   delete MeasureEditHook;
   MeasureEditHook = nullptr;
   if (prompter_ && InstalledPrompter() == prompter_.get()) InstallPrompter(nullptr);

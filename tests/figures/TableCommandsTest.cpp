@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <map>
 
 #include "common/QtPrinters.h"
@@ -576,6 +577,9 @@ class DamagedTable : public ::testing::Test {
   stScena scene_;
 };
 
+// A mouse step never carries an edge past the coordinate range, whatever the file held.
+int Nudged(int v, int by) { return static_cast<int>(std::clamp<long long>(static_cast<long long>(v) + by, INT_MIN, INT_MAX)); }
+
 TEST_F(DamagedTable, EveryCommandOnEveryFigureEndsAndKeepsTheListWhole) {
   using Command = std::function<bool(std::vector<stFigure>&, int)>;
   const std::map<std::string, Command> commands{
@@ -589,8 +593,12 @@ TEST_F(DamagedTable, EveryCommandOnEveryFigureEndsAndKeepsTheListWhole) {
       {"insert right", [](auto& f, int i) { return InsertTableColumn(f, i, TableSide::After, CountingNames()); }},
       {"insert above", [](auto& f, int i) { return InsertTableRow(f, i, TableSide::Before, CountingNames()); }},
       {"insert below", [](auto& f, int i) { return InsertTableRow(f, i, TableSide::After, CountingNames()); }},
-      {"drag right", [](auto& f, int i) { f[i].X1 += 5; return RelayoutTableEdges(f, i, HitCode::Mark3); }},
-      {"drag top left", [](auto& f, int i) { f[i].X0 -= 5; f[i].Y0 -= 3; return RelayoutTableEdges(f, i, HitCode::Mark6); }},
+      {"drag right", [](auto& f, int i) { f[i].X1 = Nudged(f[i].X1, 5); return RelayoutTableEdges(f, i, HitCode::Mark3); }},
+      {"drag top left", [](auto& f, int i) {
+         f[i].X0 = Nudged(f[i].X0, -5);
+         f[i].Y0 = Nudged(f[i].Y0, -3);
+         return RelayoutTableEdges(f, i, HitCode::Mark6);
+       }},
       {"reroot", [](auto& f, int i) { return RerootTable(f, f[i].Guid); }},
   };
   const int n = static_cast<int>(scene_.Figures.size());
