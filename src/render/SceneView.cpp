@@ -22,9 +22,17 @@ void TKorvanForm1::RedrawScene(int refreshMeasures) {
   if (refreshMeasures != 0)
     if (const int s = FindSelected(); s >= 0) ShowFigureMeasures(Scene.Figures[static_cast<std::size_t>(s)]);
 
+  // Refilling a long list on every drag step costs more than comparing it; the list shows its
+  // first name after a redraw either way.
   const QStringList names = FigureNames(Scene);
-  FigureComboBox1->clear();
-  FigureComboBox1->addItems(names);
+  bool same = FigureComboBox1->count() == names.size();
+  for (int i = 0; same && i < names.size(); ++i) same = FigureComboBox1->itemText(i) == names[i];
+  if (same) {
+    FigureComboBox1->setCurrentIndex(names.isEmpty() ? -1 : 0);
+  } else {
+    FigureComboBox1->clear();
+    FigureComboBox1->addItems(names);
+  }
 
   if (PaintBox1->size() != SceneBitmap.size()) PaintBox1->setFixedSize(SceneBitmap.size());
   PaintBox1->update();
