@@ -236,8 +236,10 @@ void TKorvanForm1::BuildFormulaRegion(QVBoxLayout* column) {
     FormulaSGPopupMenu1Popup();
     formula_->FormulaSGPopupMenu1->popup(formula_->Grid->viewport()->mapToGlobal(pos));
   });
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-    if (!formula_ || !formula_->Grid) return;
+  // Tied to the grid, and silent once the window is being destroyed: its widgets then outlive
+  // the formula region.
+  connect(qApp, &QApplication::focusChanged, f.Grid, [this](QWidget* old, QWidget* now) {
+    if (destroyed_ || !formula_ || !formula_->Grid) return;
     FormulaStringGrid* grid = formula_->Grid;
     const auto inGrid = [grid](QWidget* w) { return w && (w == grid || grid->isAncestorOf(w)); };
     // Only a move to another control of this window leaves the grid: a message box or a menu
