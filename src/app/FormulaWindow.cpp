@@ -236,9 +236,9 @@ void TKorvanForm1::BuildFormulaRegion(QVBoxLayout* column) {
     FormulaSGPopupMenu1Popup();
     formula_->FormulaSGPopupMenu1->popup(formula_->Grid->viewport()->mapToGlobal(pos));
   });
-  // Tied to the grid, and silent once the window is being destroyed: its widgets then outlive
-  // the formula region.
-  connect(qApp, &QApplication::focusChanged, f.Grid, [this](QWidget* old, QWidget* now) {
+  // Silent once the window is being destroyed (the window also drops its application-wide
+  // connections then): its widgets outlive the formula region.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     if (destroyed_ || !formula_ || !formula_->Grid) return;
     FormulaStringGrid* grid = formula_->Grid;
     const auto inGrid = [grid](QWidget* w) { return w && (w == grid || grid->isAncestorOf(w)); };
