@@ -11,18 +11,13 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "support/NamedObjects.h"
+
 namespace korvan {
 namespace {
 
-QRadioButton* Radio(QWidget* parent, const char* name, const QString& caption) {
-  auto* r = new QRadioButton(caption, parent);
-  r->setObjectName(QString::fromLatin1(name));
-  return r;
-}
-
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(QString::fromLatin1(name));
+  auto* b = Named<QPushButton>(name, caption, parent);
   b->setAutoDefault(false);
   return b;
 }
@@ -37,8 +32,8 @@ TPropertiesDialog1::TPropertiesDialog1(QWidget* parent) : QDialog(parent) {
   const auto group = [this](const QString& caption, QRadioButton*& autoRadio, QRadioButton*& handRadio,
                             QLineEdit*& edit, const char* autoName, const char* handName, const char* editName) {
     auto* box = new QGroupBox(caption, this);
-    autoRadio = Radio(box, autoName, QStringLiteral("Автоматический подбор"));
-    handRadio = Radio(box, handName, QStringLiteral("Задать вручную"));
+    autoRadio = Named<QRadioButton>(autoName, QStringLiteral("Автоматический подбор"), box);
+    handRadio = Named<QRadioButton>(handName, QStringLiteral("Задать вручную"), box);
     edit = new QLineEdit(box);
     edit->setObjectName(QString::fromLatin1(editName));
     edit->setMaximumWidth(80);

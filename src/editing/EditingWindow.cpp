@@ -20,16 +20,10 @@
 
 #include "app/KorvanForm.h"
 #include "app/ToolCursors.h"
+#include "support/NamedObjects.h"
 
 namespace korvan {
 namespace {
-
-QAction* MakeAction(QObject* owner, const char* name, const QString& caption, const QKeySequence& key = {}) {
-  auto* a = new QAction(caption, owner);
-  a->setObjectName(QString::fromLatin1(name));
-  if (!key.isEmpty()) a->setShortcut(key);
-  return a;
-}
 
 // The button shows the action's icon text, its caption on the ribbon.
 QToolButton* RibbonButton(QAction* action, const char* name) {
@@ -93,23 +87,23 @@ class CanvasFocusEdit : public QLineEdit {
 }  // namespace
 
 void TKorvanForm1::BuildEditingActions() {
-  UndoAction1 = MakeAction(this, "UndoAction1", QStringLiteral("Отменить"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  UndoAction1 = NamedAction(this, "UndoAction1", QStringLiteral("Отменить"), QKeySequence(Qt::CTRL | Qt::Key_Z));
   RedoAction1 =
-      MakeAction(this, "RedoAction1", QStringLiteral("Вернуть"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+      NamedAction(this, "RedoAction1", QStringLiteral("Вернуть"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
   CopyFigureAction1 =
-      MakeAction(this, "CopyFigureAction1", QStringLiteral("Копировать"), QKeySequence(Qt::CTRL | Qt::Key_C));
+      NamedAction(this, "CopyFigureAction1", QStringLiteral("Копировать"), QKeySequence(Qt::CTRL | Qt::Key_C));
   PasteFigureAction1 =
-      MakeAction(this, "PasteFigureAction1", QStringLiteral("Вставить"), QKeySequence(Qt::CTRL | Qt::Key_V));
+      NamedAction(this, "PasteFigureAction1", QStringLiteral("Вставить"), QKeySequence(Qt::CTRL | Qt::Key_V));
   CutFigureAction1 =
-      MakeAction(this, "CutFigureAction1", QStringLiteral("Вырезать"), QKeySequence(Qt::CTRL | Qt::Key_X));
+      NamedAction(this, "CutFigureAction1", QStringLiteral("Вырезать"), QKeySequence(Qt::CTRL | Qt::Key_X));
   DeleteFigureAction1 =
-      MakeAction(this, "DeleteFigureAction1", QStringLiteral("Удалить"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+      NamedAction(this, "DeleteFigureAction1", QStringLiteral("Удалить"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
   SelectAllItem2 =
-      MakeAction(this, "SelectAllItem2", QStringLiteral("Выделить все"), QKeySequence(Qt::CTRL | Qt::Key_A));
-  PrivAction1 = MakeAction(this, "PrivAction1", QStringLiteral("Привязать"), QKeySequence(Qt::Key_F2));
+      NamedAction(this, "SelectAllItem2", QStringLiteral("Выделить все"), QKeySequence(Qt::CTRL | Qt::Key_A));
+  PrivAction1 = NamedAction(this, "PrivAction1", QStringLiteral("Привязать"), QKeySequence(Qt::Key_F2));
   CancelPrivAction1 =
-      MakeAction(this, "CancelPrivAction1", QStringLiteral("Отвязать"), QKeySequence(Qt::CTRL | Qt::Key_F2));
-  SetTopPositionItem1 = MakeAction(this, "SetTopPositionItem1", QStringLiteral("Поместить поверх всех"));
+      NamedAction(this, "CancelPrivAction1", QStringLiteral("Отвязать"), QKeySequence(Qt::CTRL | Qt::Key_F2));
+  SetTopPositionItem1 = NamedAction(this, "SetTopPositionItem1", QStringLiteral("Поместить поверх всех"));
   SetTopPositionItem1->setIconText(QStringLiteral("Поверх всех"));
 
   connect(UndoAction1, &QAction::triggered, this, &TKorvanForm1::UndoSpeedButton1Click);

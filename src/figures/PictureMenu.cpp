@@ -7,28 +7,23 @@
 
 #include "app/KorvanForm.h"
 #include "figures/PictureLoading.h"
+#include "support/NamedObjects.h"
 #include "support/Prompter.h"
 
 namespace korvan {
 
 namespace {
 
-QAction* PictureAction(QObject* owner, const char* name, const QString& caption) {
-  auto* a = new QAction(caption, owner);
-  a->setObjectName(QString::fromLatin1(name));
-  return a;
-}
-
 bool HoldsPicture(const stFigure& f) { return f.Is(FigureKind::Picture) || f.Is(FigureKind::Photo); }
 
 }  // namespace
 
 void TKorvanForm1::BuildPictureMenu(QMenu* popup) {
-  LoadPicturesItem1 = PictureAction(this, "LoadPicturesItem1", QStringLiteral("Загрузить из файла..."));
-  PhotoWebItem1 = PictureAction(this, "PhotoWebItem1", QStringLiteral("Снимок с Web-камеры..."));
-  ViewPictiureItem1 = PictureAction(this, "ViewPictiureItem1", QStringLiteral("Просмотр картинки..."));
+  LoadPicturesItem1 = NamedAction(this, "LoadPicturesItem1", QStringLiteral("Загрузить из файла..."));
+  PhotoWebItem1 = NamedAction(this, "PhotoWebItem1", QStringLiteral("Снимок с Web-камеры..."));
+  ViewPictiureItem1 = NamedAction(this, "ViewPictiureItem1", QStringLiteral("Просмотр картинки..."));
   SetOrignialSizeItem1 =
-      PictureAction(this, "SetOrignialSizeItem1", QStringLiteral("Установить оригинальный размер картинки"));
+      NamedAction(this, "SetOrignialSizeItem1", QStringLiteral("Установить оригинальный размер картинки"));
   connect(LoadPicturesItem1, &QAction::triggered, this, &TKorvanForm1::LoadPicturesItem1Click);
   connect(PhotoWebItem1, &QAction::triggered, this, &TKorvanForm1::PhotoWebItem1Click);
   connect(ViewPictiureItem1, &QAction::triggered, this, &TKorvanForm1::ViewPictiureItem1Click);

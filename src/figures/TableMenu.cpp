@@ -9,29 +9,20 @@
 #include "app/KorvanForm.h"
 #include "figures/TableCommands.h"
 #include "formula/NamingRules.h"
+#include "support/NamedObjects.h"
 #include "support/Prompter.h"
 
 namespace korvan {
 
-namespace {
-
-QAction* TableAction(QObject* owner, const char* name, const QString& caption) {
-  auto* a = new QAction(caption, owner);
-  a->setObjectName(QString::fromLatin1(name));
-  return a;
-}
-
-}  // namespace
-
 void TKorvanForm1::BuildTableMenu(QMenu* popup) {
-  AddTableColumnLeftItem1 = TableAction(this, "AddTableColumnLeftItem1", QStringLiteral("Вставить столбец слева"));
-  AddTableColumnRightItem1 = TableAction(this, "AddTableColumnRightItem1", QStringLiteral("Вставить столбец справа"));
-  AddTableRowTopItem1 = TableAction(this, "AddTableRowTopItem1", QStringLiteral("Вставить строку выше"));
-  AddTableRowBottomItem1 = TableAction(this, "AddTableRowBottomItem1", QStringLiteral("Вставить строку ниже"));
-  DeleteTableColumnItem1 = TableAction(this, "DeleteTableColumnItem1", QStringLiteral("Удалить столбец..."));
-  DeleteTableRowItem1 = TableAction(this, "DeleteTableRowItem1", QStringLiteral("Удалить строку..."));
-  DeleteTableItem1 = TableAction(this, "DeleteTableItem1", QStringLiteral("Удалить таблицу..."));
-  TablePropertiesItem1 = TableAction(this, "TablePropertiesItem1", QStringLiteral("Свойства..."));
+  AddTableColumnLeftItem1 = NamedAction(this, "AddTableColumnLeftItem1", QStringLiteral("Вставить столбец слева"));
+  AddTableColumnRightItem1 = NamedAction(this, "AddTableColumnRightItem1", QStringLiteral("Вставить столбец справа"));
+  AddTableRowTopItem1 = NamedAction(this, "AddTableRowTopItem1", QStringLiteral("Вставить строку выше"));
+  AddTableRowBottomItem1 = NamedAction(this, "AddTableRowBottomItem1", QStringLiteral("Вставить строку ниже"));
+  DeleteTableColumnItem1 = NamedAction(this, "DeleteTableColumnItem1", QStringLiteral("Удалить столбец..."));
+  DeleteTableRowItem1 = NamedAction(this, "DeleteTableRowItem1", QStringLiteral("Удалить строку..."));
+  DeleteTableItem1 = NamedAction(this, "DeleteTableItem1", QStringLiteral("Удалить таблицу..."));
+  TablePropertiesItem1 = NamedAction(this, "TablePropertiesItem1", QStringLiteral("Свойства..."));
   connect(AddTableColumnLeftItem1, &QAction::triggered, this, &TKorvanForm1::AddTableColumnLeftItem1Click);
   connect(AddTableColumnRightItem1, &QAction::triggered, this, &TKorvanForm1::AddTableColumnRightItem1Click);
   connect(AddTableRowTopItem1, &QAction::triggered, this, &TKorvanForm1::AddTableRowTopItem1Click);

@@ -14,6 +14,7 @@
 
 #include "app/KorvanForm.h"
 #include "library/SchemeLibrary.h"
+#include "support/NamedObjects.h"
 #include "support/Prompter.h"
 
 namespace korvan {
@@ -22,8 +23,7 @@ namespace {
 const QString kSaveQuestion = QStringLiteral("Сохранить схему?");
 
 QAction* MakeAction(QObject* owner, const char* name, const QString& text, const QString& buttonText) {
-  auto* action = new QAction(text, owner);
-  action->setObjectName(QString::fromLatin1(name));
+  QAction* action = NamedAction(owner, name, text);
   action->setIconText(buttonText);
   return action;
 }
