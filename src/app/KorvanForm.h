@@ -308,6 +308,7 @@ class TKorvanForm1 : public QMainWindow {
   QTableWidget* FormulaTableWidget() const { return FormulaStringGrid1; }
   // The formula rows as the grid shows them (below the header).
   FormulaGrid FormulaRowsFromGrid() const;
+  // Writes only the cells whose text differs, so the current cell and an open editor stay.
   void SetFormulaRowsToGrid(const FormulaGrid& rows);
 
  protected:
@@ -465,8 +466,6 @@ class TKorvanForm1 : public QMainWindow {
   QLineEdit* ActiveMeasureEdit() const;
   // Area and perimeter of figure, each after a blank.
   void ShowAreaAndPerimeter(const stFigure& figure);
-  // The grid's cells take the texts of rows where they differ.
-  void ShowFormulaRows(const FormulaGrid& rows);
   // Watches the three edits' keys and focus; removed first when the window goes, since the edits
   // still get focus events while the widgets are torn down, after the window's own fields.
   QObject* MeasureEditHook = nullptr;

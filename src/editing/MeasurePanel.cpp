@@ -242,23 +242,6 @@ void TKorvanForm1::WFigureEdit1Enter() {
 
 void TKorvanForm1::HFigureEdit1Enter() { WFigureEdit1Enter(); }
 
-void TKorvanForm1::ShowFormulaRows(const FormulaGrid& rows) {
-  if (FormulaStringGrid1->rowCount() != rows.size()) {
-    SetFormulaRowsToGrid(rows);
-    return;
-  }
-  // Only the cells that changed, so the grid keeps its current cell and any editor open in it.
-  for (int r = 0; r < rows.size(); ++r)
-    for (int c = 0; c < 3; ++c) {
-      const QString text = rows[r].value(c);
-      QTableWidgetItem* item = FormulaStringGrid1->item(r, c);
-      if (item == nullptr)
-        FormulaStringGrid1->setItem(r, c, new QTableWidgetItem(text));
-      else if (item->text() != text)
-        item->setText(text);
-    }
-}
-
 void TKorvanForm1::WFigureEdit1KeyUp() {
   RecalculateAll(true);
   // 0: what is being typed in the edit stays as typed.
@@ -279,7 +262,7 @@ void TKorvanForm1::NameFiguraEdit1KeyDown(int key) {
     UpdateCommandStates();
     return;
   }
-  ShowFormulaRows(rows);
+  SetFormulaRowsToGrid(rows);
   SetEditColor(NameFiguraEdit1, false);
   RedrawScene(1);
   UpdateCommandStates();
