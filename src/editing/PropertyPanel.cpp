@@ -40,16 +40,19 @@ QIcon SampleIcon(const stFigure& sample, QSize size) {
   return QIcon(QPixmap::fromImage(image));
 }
 
+// Narrow enough that a caption and a combo share a row of the 119-pixel tools column.
+constexpr QSize kStyleIconSize(40, 14);
+
 QIcon PenStyleIcon(int item) {
   stFigure f;
   f.Vid = static_cast<std::uint8_t>(FigureKind::Line);
   f.X0 = 2;
   f.Y0 = 7;
-  f.X1 = 58;
+  f.X1 = kStyleIconSize.width() - 2;
   f.Y1 = 7;
   f.ShowStrelki = false;
   f.PenStyle = PenStyleFromCombo(item);
-  return SampleIcon(f, QSize(60, 14));
+  return SampleIcon(f, kStyleIconSize);
 }
 
 QIcon BrushStyleIcon(int item) {
@@ -57,19 +60,20 @@ QIcon BrushStyleIcon(int item) {
   f.Vid = static_cast<std::uint8_t>(FigureKind::Rectangle);
   f.X0 = 1;
   f.Y0 = 1;
-  f.X1 = 59;
-  f.Y1 = 13;
+  f.X1 = kStyleIconSize.width() - 1;
+  f.Y1 = kStyleIconSize.height() - 1;
   f.ShowStrelki = false;
   f.VidFill = 1;
   f.BrushColor = 0x000000;
   f.BrushStyle = BrushStyleFromCombo(item);
-  return SampleIcon(f, QSize(60, 14));
+  return SampleIcon(f, kStyleIconSize);
 }
 
 QComboBox* StyleCombo(const char* name, int items, QIcon (*icon)(int)) {
   auto* combo = new QComboBox;
   combo->setObjectName(QString::fromLatin1(name));
-  combo->setIconSize(QSize(60, 14));
+  combo->setIconSize(kStyleIconSize);
+  combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   for (int i = 0; i < items; ++i) combo->addItem(icon(i), QString());
   combo->setCurrentIndex(0);
   return combo;
@@ -95,6 +99,8 @@ QToolButton* ColorButton(const char* name) {
   b->setObjectName(QString::fromLatin1(name));
   b->setText(QStringLiteral("..."));
   b->setToolTip(QStringLiteral("Выбор цвета"));
+  // As narrow as its three dots, so that "Толщина" fits whole in the column above the combos.
+  b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 10);
   return b;
 }
 
@@ -145,6 +151,8 @@ void TKorvanForm1::BuildPropertyPanel(QVBoxLayout* tools) {
   PenWidthUpDown1->setRange(kMinPenWidth, kMaxPenWidth);
   PenWidthUpDown1->setSingleStep(1);
   PenWidthUpDown1->setValue(1);
+  // Three digits are all it shows; its default width would clip the caption beside it.
+  PenWidthUpDown1->setMinimumWidth(PenWidthUpDown1->fontMetrics().horizontalAdvance(QStringLiteral("100")) + 24);
   penGrid->addWidget(Caption(QStringLiteral("Толщина")), 1, 0);
   penGrid->addWidget(PenWidthUpDown1, 1, 1, 1, 2);
   PenStyleLabel1 = Caption(QStringLiteral("Стиль"));

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -250,6 +251,21 @@ TEST_F(KorvanFormTest, EveryShownToolButtonHasAPicture) {
     EXPECT_TRUE(inked) << b->objectName().toStdString();
   }
   EXPECT_GE(shown, 10);
+}
+
+TEST_F(KorvanFormTest, TheToolsColumnShowsItsCaptionsWhole) {
+  auto form = Start();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  auto* column = form->findChild<QWidget*>(QStringLiteral("ToolsPanel1"));
+  ASSERT_NE(column, nullptr);
+  int captions = 0;
+  for (QLabel* label : column->findChildren<QLabel*>()) {
+    if (!label->isVisible() || label->text().isEmpty()) continue;
+    ++captions;
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
+  }
+  EXPECT_GE(captions, 5);
 }
 
 TEST_F(KorvanFormTest, TheWindowFitsItsDefaultSize) {
