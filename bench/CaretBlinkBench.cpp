@@ -19,6 +19,7 @@
 #include <random>
 
 #include "app/KorvanForm.h"
+#include "QtBenchMain.h"
 
 namespace korvan {
 namespace {
@@ -132,11 +133,4 @@ BENCHMARK(BM_BlinkAt20Hz)->Iterations(1)->Unit(benchmark::kMillisecond)->UseReal
 }  // namespace
 }  // namespace korvan
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return korvan::RunQtBenchmarks<QApplication>(argc, argv); }

@@ -20,6 +20,7 @@
 #include "editing/History.h"
 #include "render/FigureGeometry.h"
 #include "render/ScenePainter.h"
+#include "QtBenchMain.h"
 
 namespace {
 
@@ -149,10 +150,4 @@ BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return korvan::RunQtBenchmarks<QGuiApplication>(argc, argv); }

@@ -21,6 +21,7 @@
 #include "app/FormulaGrid.h"
 #include "app/KorvanForm.h"
 #include "model/SchemeFile.h"
+#include "QtBenchMain.h"
 
 namespace korvan {
 namespace {
@@ -154,11 +155,4 @@ BENCHMARK(BM_FormulaKeystrokeRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisec
 }  // namespace
 }  // namespace korvan
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return korvan::RunQtBenchmarks<QApplication>(argc, argv); }

@@ -16,6 +16,7 @@
 #include "model/FontConversion.h"
 #include "render/ScenePainter.h"
 #include "support/ZString.h"
+#include "QtBenchMain.h"
 
 namespace {
 
@@ -334,11 +335,4 @@ BENCHMARK(BM_BareQPainterFloor)->Args({1280, 1024})->Args({3000, 2000})->Unit(be
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return korvan::RunQtBenchmarks<QGuiApplication>(argc, argv); }
