@@ -16,6 +16,7 @@
 #include "app/KorvanForm.h"
 #include "common/QtPrinters.h"
 #include "common/ScriptedPrompter.h"
+#include "common/WindowFixture.h"
 #include "model/SchemeFile.h"
 #include "support/IniDocument.h"
 
@@ -24,51 +25,20 @@ namespace {
 
 const QString kSection = QStringLiteral("Formula");
 
-class EndToEndTest : public ::testing::Test {
+class EndToEndTest : public test::WindowTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(exe_.isValid());
-    env_.executableDir = exe_.path();
-    env_.userDataDir = user_.path();
-    folder_ = schemes_.path() + QLatin1Char('/');
+    WindowTest::SetUp();
     exchange_ = folder_ + QStringLiteral("exchange.ini");
   }
 
-  template <typename T = QWidget>
-  T* Child(const char* name) const {
-    T* c = form_->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-  }
-  void Mouse(QEvent::Type type, int x, int y) {
-    const QPointF local(x, y);
-    const bool move = type == QEvent::MouseMove;
-    QMouseEvent e(type, local, canvas_->mapToGlobal(local), move ? Qt::NoButton : Qt::LeftButton,
-                  move || type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(canvas_, &e);
-  }
-  // Keys as the keyboard sends them, in any script.
-  static void Type(QWidget* w, const QString& text) {
-    for (QChar c : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), {});
-  }
-  void TypeInto(QLineEdit* edit, const QString& text) {
-    edit->setFocus(Qt::MouseFocusReason);
-    edit->selectAll();
-    Type(edit, text);
-  }
   std::optional<QString> Exchanged(const QString& key) const {
     IniDocument doc;
     if (!doc.LoadFile(exchange_)) return std::nullopt;
     return doc.Value(kSection, key);
   }
 
-  QTemporaryDir exe_, user_, schemes_;
-  QString folder_, exchange_;
-  TKorvanForm1::Environment env_;
-  test::ScriptedPrompter prompter_;
-  ScopedPrompter scope_{&prompter_};
-  std::unique_ptr<TKorvanForm1> form_;
-  QWidget* canvas_ = nullptr;
+  QString exchange_;
 };
 
 TEST_F(EndToEndTest, DrawNameMeasureWriteAFormulaAndSendIt) {
@@ -97,14 +67,8 @@ TEST_F(EndToEndTest, DrawNameMeasureWriteAFormulaAndSendIt) {
     ASSERT_TRUE(doc.SaveFile(exchange_));
   }
 
-  env_.arguments = {folder_ + QLatin1Char('?') + exchange_};
-  form_ = std::make_unique<TKorvanForm1>(env_);
-  form_->FormCreate();
-  form_->show();
-  form_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  ASSERT_NO_FATAL_FAILURE(Open(exchange_));
   EXPECT_FALSE(QFileInfo::exists(exchange_));  // read once and removed
-  canvas_ = Child("PaintBox1");
   FormulaStringGrid* grid = form_->FormulaGridWidget();
   ASSERT_TRUE(canvas_ && grid);
 

@@ -20,6 +20,7 @@
 #include "app/KorvanForm.h"
 #include "common/QtPrinters.h"
 #include "common/ScriptedPrompter.h"
+#include "common/WindowFixture.h"
 #include "model/SchemeFile.h"
 
 namespace korvan {
@@ -43,54 +44,17 @@ QStringList Row(const QString& name, const QString& formula, const QString& valu
   return {name, formula, value};
 }
 
-// Types text into w key by key, as the keyboard would (any script, unlike QTest::keyClicks).
-void Type(QWidget* w, const QString& text) {
-  for (const QChar ch : text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(w, &release);
-  }
-}
-
-class FormulaWindowTest : public ::testing::Test {
+class FormulaWindowTest : public test::WindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(exe_.isValid());
-    env_.executableDir = exe_.path();
-    env_.userDataDir = user_.path();
-    folder_ = schemes_.path() + QLatin1Char('/');
-  }
-
-  void WriteScheme(const QString& file, const std::vector<stFigure>& figures, const FormulaGrid& rows) {
-    stScena scene;
-    scene.Figures = figures;
-    EditorState state;
-    state.ImageWidth = 640;
-    state.ImageHeight = 480;
-    ASSERT_TRUE(SaveShemaFile(folder_ + file, scene, rows, state));
-  }
-
   // Opens "А.kvn" (the first scheme of the folder) with the given figures and rows; linked starts
   // the window as the estimate program does.
   void Start(const std::vector<stFigure>& figures, const FormulaGrid& rows, bool linked = false) {
     WriteScheme(QStringLiteral("А.kvn"), figures, rows);
-    env_.arguments = {folder_ + QLatin1Char('?') + (linked ? folder_ + QStringLiteral("exchange.ini") : QString())};
-    form_ = std::make_unique<TKorvanForm1>(env_);
-    form_->FormCreate();
-    form_->show();
-    form_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    ASSERT_NO_FATAL_FAILURE(Open(linked ? folder_ + QStringLiteral("exchange.ini") : QString()));
     grid_ = form_->FormulaGridWidget();
     ASSERT_NE(grid_, nullptr);
     form_->UndoList.clear();
     form_->State.Modified = false;
-  }
-
-  void Select(int figure) {
-    form_->Scene.Figures[static_cast<std::size_t>(figure)].Selected = true;
-    form_->RedrawScene(1);
-    form_->UpdateCommandStates();
   }
 
   // Makes (row, column) current with the grid focused and returns its open editor.
@@ -135,12 +99,6 @@ class FormulaWindowTest : public ::testing::Test {
     return image.pixelColor(r.left() + r.width() - 4, r.center().y());
   }
 
-  QTemporaryDir exe_, user_, schemes_;
-  QString folder_;
-  TKorvanForm1::Environment env_;
-  test::ScriptedPrompter prompter_;
-  ScopedPrompter scope_{&prompter_};
-  std::unique_ptr<TKorvanForm1> form_;
   FormulaStringGrid* grid_ = nullptr;
 };
 

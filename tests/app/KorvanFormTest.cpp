@@ -16,6 +16,7 @@
 #include "app/KorvanForm.h"
 #include "common/QtPrinters.h"
 #include "common/ScriptedPrompter.h"
+#include "common/WindowFixture.h"
 #include "model/SchemeFile.h"
 #include "support/IniDocument.h"
 
@@ -23,43 +24,17 @@ namespace korvan {
 namespace {
 
 void WriteScheme(const QString& path, int figures, const FormulaGrid& rows = {}) {
-  stScena scene;
-  for (int i = 0; i < figures; ++i) {
-    stFigure f;
-    f.Guid = QStringLiteral("00000000-0000-0000-0000-%1").arg(i, 12, 10, QLatin1Char('0'));
-    f.Name = QStringLiteral("Фигура_%1").arg(i + 1);
-    f.Vid = static_cast<std::uint8_t>(FigureKind::Rectangle);
-    f.X0 = 10 + i * 30;
-    f.Y0 = 10;
-    f.X1 = 30 + i * 30;
-    f.Y1 = 40;
-    scene.Figures.push_back(f);
-  }
-  EditorState state;
-  state.ImageWidth = 640;
-  state.ImageHeight = 480;
-  ASSERT_TRUE(SaveShemaFile(path, scene, rows, state));
+  test::WriteSchemeFile(path, test::Rectangles(figures), rows);
 }
 
-class KorvanFormTest : public ::testing::Test {
+class KorvanFormTest : public test::FormTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(exe_.isValid());
-    env_.executableDir = exe_.path();
-    env_.userDataDir = user_.path();
-  }
-
   std::unique_ptr<TKorvanForm1> Start(const QStringList& args = {}) {
     env_.arguments = args;
     auto form = std::make_unique<TKorvanForm1>(env_);
     form->FormCreate();
     return form;
   }
-
-  QTemporaryDir exe_, user_, schemes_;
-  TKorvanForm1::Environment env_;
-  test::ScriptedPrompter prompter_;
-  ScopedPrompter scope_{&prompter_};
 };
 
 TEST_F(KorvanFormTest, StartsOnTheFirstSchemeOfTheFolder) {

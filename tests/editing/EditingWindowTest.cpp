@@ -18,6 +18,7 @@
 #include "app/KorvanForm.h"
 #include "common/QtPrinters.h"
 #include "common/ScriptedPrompter.h"
+#include "common/WindowFixture.h"
 #include "editing/EditingFixtures.h"
 #include "model/SchemeFile.h"
 
@@ -36,90 +37,16 @@ struct Box {
 
 Box BoxOf(const stFigure& f) { return {f.X0, f.Y0, f.X1, f.Y1}; }
 
-class EditingWindowTest : public ::testing::Test {
+class EditingWindowTest : public test::WindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(exe_.isValid());
-    env_.executableDir = exe_.path();
-    env_.userDataDir = user_.path();
-  }
+  EditingWindowTest() { nameUnnamedFigures_ = true; }
 
-  // The window over a folder holding one scheme with the given figures.
-  void Start(const std::vector<stFigure>& figures = {}) {
-    const QString folder = schemes_.path() + QLatin1Char('/');
-    stScena scene;
-    scene.Figures = figures;
-    for (std::size_t i = 0; i < scene.Figures.size(); ++i)
-      if (scene.Figures[i].Name.isEmpty()) scene.Figures[i].Name = QStringLiteral("Фигура_%1").arg(i + 1);
-    EditorState state;
-    state.ImageWidth = 640;
-    state.ImageHeight = 480;
-    ASSERT_TRUE(SaveShemaFile(folder + QStringLiteral("Схема.kvn"), scene, {}, state));
-    env_.arguments = {folder + QLatin1Char('?')};
-    form_ = std::make_unique<TKorvanForm1>(env_);
-    form_->FormCreate();
-    form_->show();
-    form_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    canvas_ = form_->findChild<QWidget*>(QStringLiteral("PaintBox1"));
-    ASSERT_NE(canvas_, nullptr);
-  }
-
-  void Mouse(QEvent::Type type, int x, int y, Qt::MouseButton button = Qt::LeftButton,
-             Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    const QPointF local(x, y);
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent e(type, local, canvas_->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : button,
-                  type == QEvent::MouseMove ? pressed_ : held, mods);
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) pressed_ = button;
-    if (type == QEvent::MouseButtonRelease) pressed_ = Qt::NoButton;
-    QApplication::sendEvent(canvas_, &e);
-  }
-  void Press(int x, int y, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = Qt::NoModifier) {
-    Mouse(QEvent::MouseButtonPress, x, y, b, m);
-  }
-  void Move(int x, int y, Qt::KeyboardModifiers m = Qt::NoModifier) { Mouse(QEvent::MouseMove, x, y, Qt::NoButton, m); }
-  void Release(int x, int y, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = Qt::NoModifier) {
-    Mouse(QEvent::MouseButtonRelease, x, y, b, m);
-  }
-  void Drag(int x0, int y0, int x1, int y1) {
-    Press(x0, y0);
-    Move(x1, y1);
-    Release(x1, y1);
-  }
-
-  void Tool(const char* name) {
-    auto* b = form_->findChild<QToolButton*>(QString::fromLatin1(name));
-    ASSERT_NE(b, nullptr) << name;
-    b->click();
-  }
   bool ToolDown(const char* name) const {
     return form_->findChild<QToolButton*>(QString::fromLatin1(name))->isChecked();
   }
-  QAction* Action(const char* name) const { return form_->findChild<QAction*>(QString::fromLatin1(name)); }
   QString Status(int n) const {
     return form_->findChild<QLabel*>(QStringLiteral("bsSkinStatusPanel%1").arg(n))->text();
   }
-  void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : form_.get();
-    QTest::keyClick(target, static_cast<Qt::Key>(key), mods);
-  }
-  // Selects figure index as the user would see it: marked by a repaint.
-  void Select(int index) {
-    form_->DeselectAll();
-    form_->Scene.Figures[static_cast<std::size_t>(index)].Selected = true;
-    form_->RedrawScene(1);
-    form_->UpdateCommandStates();
-  }
-  std::vector<stFigure>& Figures() { return form_->Scene.Figures; }
-
-  QTemporaryDir exe_, user_, schemes_;
-  TKorvanForm1::Environment env_;
-  test::ScriptedPrompter prompter_;
-  ScopedPrompter scope_{&prompter_};
-  std::unique_ptr<TKorvanForm1> form_;
-  QWidget* canvas_ = nullptr;
-  Qt::MouseButton pressed_ = Qt::NoButton;
 };
 
 TEST_F(EditingWindowTest, EveryCreationToolDrawsItsKind) {

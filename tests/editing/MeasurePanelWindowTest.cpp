@@ -20,6 +20,7 @@
 #include "app/KorvanForm.h"
 #include "common/QtPrinters.h"
 #include "common/ScriptedPrompter.h"
+#include "common/WindowFixture.h"
 #include "editing/EditingFixtures.h"
 #include "model/SchemeFile.h"
 #include "support/IniDocument.h"
@@ -39,82 +40,20 @@ stFigure Named(stFigure f, const QString& name, double width = 0, double height 
   return f;
 }
 
-class MeasurePanelWindowTest : public ::testing::Test {
+class MeasurePanelWindowTest : public test::WindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(exe_.isValid());
-    env_.executableDir = exe_.path();
-    env_.userDataDir = user_.path();
-    folder_ = schemes_.path() + QLatin1Char('/');
-  }
-
-  static void WriteScheme(const QString& path, const std::vector<stFigure>& figures, const FormulaGrid& rows = {}) {
-    stScena scene;
-    scene.Figures = figures;
-    EditorState state;
-    state.ImageWidth = 640;
-    state.ImageHeight = 480;
-    ASSERT_TRUE(SaveShemaFile(path, scene, rows, state));
-  }
-
-  // Opens the window on "Схема.kvn" holding figures and rows; exchange, when given, is the
-  // estimate program's file named on the command line.
-  void Start(const std::vector<stFigure>& figures, const FormulaGrid& rows = {}, const QString& exchange = {}) {
-    WriteScheme(folder_ + QStringLiteral("Схема.kvn"), figures, rows);
-    env_.arguments = {folder_ + QLatin1Char('?') + exchange};
-    form_ = std::make_unique<TKorvanForm1>(env_);
-    form_->FormCreate();
-    form_->show();
-    form_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    canvas_ = form_->findChild<QWidget*>(QStringLiteral("PaintBox1"));
-    ASSERT_NE(canvas_, nullptr);
-  }
-
-  template <typename T = QWidget>
-  T* Child(const char* name) const {
-    T* c = form_->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-  }
   QLineEdit* Edit(const char* name) const { return Child<QLineEdit>(name); }
   QString Caption(const char* name) const { return Child<QLabel>(name)->text(); }
 
-  void Mouse(QEvent::Type type, int x, int y) {
-    const QPointF local(x, y);
-    const bool move = type == QEvent::MouseMove;
-    QMouseEvent e(type, local, canvas_->mapToGlobal(local), move ? Qt::NoButton : Qt::LeftButton,
-                  move || type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(canvas_, &e);
-  }
   // With the selection tool, a double click on a figure selects it; a click on empty canvas
   // clears the selection.
   void ClickFigure(int x, int y) {
     Child<QToolButton>("NoneSpeedButton1")->click();
-    Mouse(QEvent::MouseMove, x, y);
-    Mouse(QEvent::MouseButtonPress, x, y);
-    Mouse(QEvent::MouseButtonRelease, x, y);
-    Mouse(QEvent::MouseButtonDblClick, x, y);
-    Mouse(QEvent::MouseButtonRelease, x, y);
-  }
-  // The user clicks into the edit, selects its text and types text key by key.
-  void TypeInto(QLineEdit* edit, const QString& text) {
-    edit->setFocus(Qt::MouseFocusReason);
-    edit->selectAll();
-    for (QChar c : text) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), {});
+    DoubleClick(x, y);
   }
   void Enter(QLineEdit* edit) { QTest::keyClick(edit, Qt::Key_Return); }
-  std::vector<stFigure>& Figures() { return form_->Scene.Figures; }
   QString Cell(int row, int column) const { return form_->FormulaRowsFromGrid().value(row).value(column); }
   static bool Red(const QLineEdit* edit) { return edit->palette().color(QPalette::Base) == QColor(0xFF, 0, 0); }
-
-  QTemporaryDir exe_, user_, schemes_;
-  QString folder_;
-  TKorvanForm1::Environment env_;
-  test::ScriptedPrompter prompter_;
-  ScopedPrompter scope_{&prompter_};
-  std::unique_ptr<TKorvanForm1> form_;
-  QWidget* canvas_ = nullptr;
 };
 
 TEST_F(MeasurePanelWindowTest, PanelControlsAndTheirCaptions) {
@@ -462,7 +401,7 @@ TEST_F(SendToSmetaWindowTest, AnswersOtherThanYesKeepTheWindowOpenWithoutAFile) 
 }
 
 TEST_F(SendToSmetaWindowTest, ANameUsedInAnotherSchemeIsRefusedWithItsMessage) {
-  WriteScheme(folder_ + QStringLiteral("Яма.kvn"), {Named(Rect(0, 0, 10, 10), QStringLiteral("Стена"))});
+  WriteScheme(QStringLiteral("Яма.kvn"), {Named(Rect(0, 0, 10, 10), QStringLiteral("Стена"))});
   StartLinked(kRows);
   form_->FormulaTableWidget()->setCurrentCell(0, 1);
   form_->AddFormulaInSmetaItem1Click();

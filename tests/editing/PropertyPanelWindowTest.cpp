@@ -20,6 +20,7 @@
 #include "app/KorvanForm.h"
 #include "common/QtPrinters.h"
 #include "common/ScriptedPrompter.h"
+#include "common/WindowFixture.h"
 #include "editing/EditingFixtures.h"
 #include "model/SchemeFile.h"
 
@@ -29,87 +30,9 @@ namespace {
 using test::Fig;
 using test::Rect;
 
-class PropertyPanelWindowTest : public ::testing::Test {
+class PropertyPanelWindowTest : public test::WindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(exe_.isValid());
-    env_.executableDir = exe_.path();
-    env_.userDataDir = user_.path();
-  }
-
-  void Start(const std::vector<stFigure>& figures = {}) {
-    const QString folder = schemes_.path() + QLatin1Char('/');
-    stScena scene;
-    scene.Figures = figures;
-    for (std::size_t i = 0; i < scene.Figures.size(); ++i)
-      if (scene.Figures[i].Name.isEmpty()) scene.Figures[i].Name = QStringLiteral("Фигура_%1").arg(i + 1);
-    EditorState state;
-    state.ImageWidth = 640;
-    state.ImageHeight = 480;
-    ASSERT_TRUE(SaveShemaFile(folder + QStringLiteral("Схема.kvn"), scene, {}, state));
-    env_.arguments = {folder + QLatin1Char('?')};
-    form_ = std::make_unique<TKorvanForm1>(env_);
-    form_->FormCreate();
-    form_->show();
-    form_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    canvas_ = form_->findChild<QWidget*>(QStringLiteral("PaintBox1"));
-    ASSERT_NE(canvas_, nullptr);
-  }
-
-  template <typename T = QWidget>
-  T* Child(const char* name) const {
-    T* c = form_->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-  }
-
-  void Mouse(QEvent::Type type, int x, int y, Qt::MouseButton button = Qt::LeftButton) {
-    const QPointF local(x, y);
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent e(type, local, canvas_->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : button,
-                  type == QEvent::MouseMove ? Qt::MouseButtons(Qt::LeftButton) : held, Qt::NoModifier);
-    QApplication::sendEvent(canvas_, &e);
-  }
-  void Drag(int x0, int y0, int x1, int y1) {
-    Mouse(QEvent::MouseButtonPress, x0, y0);
-    Mouse(QEvent::MouseMove, x1, y1);
-    Mouse(QEvent::MouseButtonRelease, x1, y1);
-  }
-  void Click(int x, int y) {
-    Mouse(QEvent::MouseButtonPress, x, y);
-    Mouse(QEvent::MouseButtonRelease, x, y);
-  }
-  // A double click as Qt delivers it: press, release, double-click press, release.
-  void DoubleClick(int x, int y) {
-    Mouse(QEvent::MouseMove, x, y);
-    Click(x, y);
-    Mouse(QEvent::MouseButtonDblClick, x, y);
-    Mouse(QEvent::MouseButtonRelease, x, y);
-  }
-  void Tool(const char* name) { Child<QToolButton>(name)->click(); }
-  void Select(int index) {
-    form_->DeselectAll();
-    Figures()[static_cast<std::size_t>(index)].Selected = true;
-    form_->RedrawScene(1);
-    form_->ShowFigureProperties(index);
-    form_->UpdateCommandStates();
-  }
-  // Keys as typed on the keyboard, to whatever has the focus.
-  void Keys(const QString& text) {
-    for (QChar c : text) QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), {});
-  }
-  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QTest::keyClick(QApplication::focusWidget(), key, mods);
-  }
-  std::vector<stFigure>& Figures() { return form_->Scene.Figures; }
-
-  QTemporaryDir exe_, user_, schemes_;
-  TKorvanForm1::Environment env_;
-  test::ScriptedPrompter prompter_;
-  ScopedPrompter scope_{&prompter_};
-  std::unique_ptr<TKorvanForm1> form_;
-  QWidget* canvas_ = nullptr;
+  PropertyPanelWindowTest() { nameUnnamedFigures_ = true; }
 };
 
 TEST_F(PropertyPanelWindowTest, PanelGroupsAndTheirControls) {
@@ -160,7 +83,7 @@ TEST_F(PropertyPanelWindowTest, PenColourWithoutASelectionOnlyChangesNewFigures)
 
 TEST_F(PropertyPanelWindowTest, ColoursOfTheSelectedFigureWithOneUndoStepEach) {
   Start({Rect(10, 10, 100, 100)});
-  Select(0);
+  SelectWithProperties(0);
   prompter_.QueueColor(0x00FF00);
   Child<QToolButton>("BrushColorSpeedButton1")->click();
   EXPECT_EQ(Figures()[0].BrushColor, 0x00FF00u);
@@ -181,12 +104,12 @@ TEST_F(PropertyPanelWindowTest, BrushStyleItemThreeStoresBackDiagonalWithOneUndo
   stFigure clear = Rect(200, 200, 300, 300);
   clear.BrushStyle = 1;
   Start({Rect(10, 10, 100, 100), clear});
-  Select(0);
+  SelectWithProperties(0);
   Child<QComboBox>("BrushStyleComboBox1")->setCurrentIndex(3);
   EXPECT_EQ(Figures()[0].BrushStyle, 5);
   EXPECT_EQ(form_->UndoList.size(), 1u);
   // The clear brush shows as item 0, and loading it is no change.
-  Select(1);
+  SelectWithProperties(1);
   EXPECT_EQ(Child<QComboBox>("BrushStyleComboBox1")->currentIndex(), 0);
   EXPECT_EQ(Figures()[1].BrushStyle, 1);
   EXPECT_EQ(form_->UndoList.size(), 1u);
@@ -194,7 +117,7 @@ TEST_F(PropertyPanelWindowTest, BrushStyleItemThreeStoresBackDiagonalWithOneUndo
 
 TEST_F(PropertyPanelWindowTest, PenStyleAndWidthOfTheSelectedFigure) {
   Start({Rect(10, 10, 100, 100)});
-  Select(0);
+  SelectWithProperties(0);
   Child<QComboBox>("PenStyleComboBox1")->setCurrentIndex(2);
   EXPECT_EQ(Figures()[0].PenStyle, 1);
   EXPECT_EQ(form_->UndoList.size(), 1u);
@@ -230,10 +153,10 @@ TEST_F(PropertyPanelWindowTest, TheCanvasMenuOffersPropertiesForFiguresWithDimen
   auto* properties = Child<QAction>("PropertiesItem1");
   EXPECT_TRUE(properties->isVisible());
   EXPECT_FALSE(properties->isEnabled());
-  Select(0);
+  SelectWithProperties(0);
   emit form_->PopupMenu1->aboutToShow();
   EXPECT_FALSE(properties->isVisible());
-  Select(1);
+  SelectWithProperties(1);
   emit form_->PopupMenu1->aboutToShow();
   EXPECT_TRUE(properties->isVisible());
   EXPECT_TRUE(properties->isEnabled());
@@ -246,7 +169,7 @@ TEST_F(PropertyPanelWindowTest, PropertiesDialogSetsTheDimensionLinesWithOneUndo
   f.VidStrelkaLineLengthVer = 1;
   f.StrelkaLineLengthVer = 30;
   Start({f});
-  Select(0);
+  SelectWithProperties(0);
   prompter_.QueueArrowLines(std::nullopt);
   Child<QAction>("PropertiesItem1")->trigger();
   EXPECT_EQ(prompter_.arrowLinesShown, (QList<ArrowLineSettings>{{false, 0, true, 30}}));
@@ -293,7 +216,7 @@ TEST_F(PropertyPanelWindowTest, LoadingAFigureSetsThePanelAndChangesNothing) {
 
 TEST_F(PropertyPanelWindowTest, AlignmentFontFillAndArrowsOfTheSelectedFigure) {
   Start({Rect(10, 10, 200, 100)});
-  Select(0);
+  SelectWithProperties(0);
   Child<QToolButton>("TextCenterSpeedButton1")->click();
   EXPECT_EQ(Figures()[0].TextPosition, 1);
   EXPECT_EQ(form_->UndoList.size(), 1u);
@@ -336,7 +259,7 @@ TEST_F(PropertyPanelWindowTest, ActivationResetsTheStyleBoxesWithoutTouchingTheF
   e.VidFill = 1;
   e.BrushStyle = 6;
   Start({e});
-  Select(0);
+  SelectWithProperties(0);
   ASSERT_EQ(Child<QComboBox>("BrushStyleComboBox1")->currentIndex(), 1);
   QEvent activation(QEvent::ActivationChange);
   QApplication::sendEvent(form_.get(), &activation);

@@ -15,6 +15,7 @@
 #include "app/KorvanForm.h"
 #include "common/QtPrinters.h"
 #include "common/ScriptedPrompter.h"
+#include "common/WindowFixture.h"
 #include "figures/PictureFiles.h"
 #include "model/SchemeFile.h"
 
@@ -36,78 +37,14 @@ stFigure PictureFigure(int x0, int y0, int x1, int y1, FigureKind kind = FigureK
   return f;
 }
 
-class PictureWindowTest : public ::testing::Test {
+class PictureWindowTest : public test::WindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(exe_.isValid());
-    env_.executableDir = exe_.path();
-    env_.userDataDir = user_.path();
-  }
-
-  void Start(const std::vector<stFigure>& figures = {}) {
-    const QString folder = schemes_.path() + QLatin1Char('/');
-    stScena scene;
-    scene.Figures = figures;
-    EditorState state;
-    state.ImageWidth = 640;
-    state.ImageHeight = 480;
-    ASSERT_TRUE(SaveShemaFile(folder + QStringLiteral("Схема.kvn"), scene, {}, state));
-    env_.arguments = {folder + QLatin1Char('?')};
-    form_ = std::make_unique<TKorvanForm1>(env_);
-    form_->FormCreate();
-    form_->show();
-    form_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    canvas_ = form_->findChild<QWidget*>(QStringLiteral("PaintBox1"));
-    ASSERT_NE(canvas_, nullptr);
-  }
-
   QString File(const QString& name, const QByteArray& bytes) {
     const QString path = files_.filePath(name);
     EXPECT_TRUE(test::WriteBytes(path, bytes));
     return path;
   }
 
-  void Mouse(QEvent::Type type, int x, int y, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    const QPointF local(x, y);
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-    QMouseEvent e(type, local, canvas_->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                  type == QEvent::MouseMove ? pressed_ : held, mods);
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) pressed_ = Qt::LeftButton;
-    if (type == QEvent::MouseButtonRelease) pressed_ = Qt::NoButton;
-    QApplication::sendEvent(canvas_, &e);
-  }
-  void Drag(int x0, int y0, int x1, int y1) {
-    Mouse(QEvent::MouseButtonPress, x0, y0);
-    Mouse(QEvent::MouseMove, (x0 + x1) / 2, (y0 + y1) / 2);
-    Mouse(QEvent::MouseMove, x1, y1);
-    Mouse(QEvent::MouseButtonRelease, x1, y1);
-  }
-  void DoubleClick(int x, int y, Qt::KeyboardModifiers mods) {
-    Mouse(QEvent::MouseMove, x, y, mods);
-    Mouse(QEvent::MouseButtonPress, x, y, mods);
-    Mouse(QEvent::MouseButtonRelease, x, y, mods);
-    Mouse(QEvent::MouseButtonDblClick, x, y, mods);
-    Mouse(QEvent::MouseButtonRelease, x, y, mods);
-  }
-  void Tool(const char* name) {
-    auto* b = form_->findChild<QToolButton*>(QString::fromLatin1(name));
-    ASSERT_NE(b, nullptr) << name;
-    ASSERT_FALSE(b->isHidden()) << name;
-    b->click();
-  }
-  QAction* Action(const char* name) const {
-    QAction* a = form_->findChild<QAction*>(QString::fromLatin1(name));
-    EXPECT_NE(a, nullptr) << name;
-    return a;
-  }
-  void Select(int index) {
-    form_->DeselectAll();
-    Figures()[static_cast<std::size_t>(index)].Selected = true;
-    form_->RedrawScene(1);
-    form_->UpdateCommandStates();
-  }
-  std::vector<stFigure>& Figures() { return form_->Scene.Figures; }
   QRgb ScenePixel(int x, int y) const { return form_->SceneImage().pixel(x, y); }
   int Warnings() const {
     int n = 0;
@@ -115,13 +52,7 @@ class PictureWindowTest : public ::testing::Test {
     return n;
   }
 
-  QTemporaryDir exe_, user_, schemes_, files_;
-  TKorvanForm1::Environment env_;
-  test::ScriptedPrompter prompter_;
-  ScopedPrompter scope_{&prompter_};
-  std::unique_ptr<TKorvanForm1> form_;
-  QWidget* canvas_ = nullptr;
-  Qt::MouseButton pressed_ = Qt::NoButton;
+  QTemporaryDir files_;
 };
 
 TEST_F(PictureWindowTest, ThePictureToolTakesAFileInOneUndoStep) {
@@ -129,7 +60,7 @@ TEST_F(PictureWindowTest, ThePictureToolTakesAFileInOneUndoStep) {
   const QImage original = TwoColourPicture();
   prompter_.QueueFileName(File(QStringLiteral("plan.bmp"), Encoded(original, "BMP")));
   Tool("PictureSpeedButton1");
-  Drag(10, 10, 110, 60);
+  DragThroughMiddle(10, 10, 110, 60);
 
   ASSERT_EQ(Figures().size(), 1u);
   const stFigure& f = Figures()[0];
@@ -164,7 +95,7 @@ TEST_F(PictureWindowTest, ANewPictureWithoutAFileIsDiscarded) {
   for (const auto& c : cases) {
     prompter_.QueueFileName(c.path);
     Tool("PictureSpeedButton1");
-    Drag(10, 10, 110, 60);
+    DragThroughMiddle(10, 10, 110, 60);
     EXPECT_TRUE(Figures().empty()) << c.what;
     EXPECT_TRUE(form_->UndoList.empty()) << c.what;
   }
@@ -177,7 +108,7 @@ TEST_F(PictureWindowTest, TheSnapshotToolTakesTheCameraFrame) {
   frame.fill(qRgb(12, 34, 56));
   prompter_.QueuePhoto(frame);
   Tool("PhotoSpeedButton1");
-  Drag(20, 20, 180, 140);
+  DragThroughMiddle(20, 20, 180, 140);
   ASSERT_EQ(Figures().size(), 1u);
   EXPECT_TRUE(Figures()[0].Is(FigureKind::Photo));
   EXPECT_EQ(Figures()[0].Picture, frame);
@@ -185,7 +116,7 @@ TEST_F(PictureWindowTest, TheSnapshotToolTakesTheCameraFrame) {
 
   // Cancelling the camera dialog leaves no figure and no step.
   prompter_.QueuePhoto(std::nullopt);
-  Drag(300, 300, 400, 400);
+  DragThroughMiddle(300, 300, 400, 400);
   EXPECT_EQ(Figures().size(), 1u);
   EXPECT_EQ(form_->UndoList.size(), 1u);
   EXPECT_EQ(prompter_.photoDialogs, 2);

@@ -14,6 +14,7 @@
 #include "app/KorvanForm.h"
 #include "common/QtPrinters.h"
 #include "common/ScriptedPrompter.h"
+#include "common/WindowFixture.h"
 #include "figures/TableCommands.h"
 #include "model/SchemeFile.h"
 
@@ -33,94 +34,29 @@ TableSettings Look(int columns, int rows) {
   return s;
 }
 
-class TableWindowTest : public ::testing::Test {
+class TableWindowTest : public test::WindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(exe_.isValid());
-    env_.executableDir = exe_.path();
-    env_.userDataDir = user_.path();
-  }
-
-  void Start(const std::vector<stFigure>& figures = {}) {
-    const QString folder = schemes_.path() + QLatin1Char('/');
-    stScena scene;
-    scene.Figures = figures;
-    EditorState state;
-    state.ImageWidth = 640;
-    state.ImageHeight = 480;
-    ASSERT_TRUE(SaveShemaFile(folder + QStringLiteral("Схема.kvn"), scene, {}, state));
-    env_.arguments = {folder + QLatin1Char('?')};
-    form_ = std::make_unique<TKorvanForm1>(env_);
-    form_->FormCreate();
-    form_->show();
-    form_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    canvas_ = form_->findChild<QWidget*>(QStringLiteral("PaintBox1"));
-    ASSERT_NE(canvas_, nullptr);
-  }
-
   // A 3 x 2 table of 50 x 20 cells at (100, 100), drawn with the tool.
   void StartWithTable(int columns = 3, int rows = 2) {
     Start();
     prompter_.QueueTableAnswer(Look(columns, rows));
     Tool("TableSpeedButton1");
-    Drag(100, 100, 100 + 50 * columns, 100 + 20 * rows);
+    DragThroughMiddle(100, 100, 100 + 50 * columns, 100 + 20 * rows);
     ASSERT_EQ(static_cast<int>(Figures().size()), columns * rows);
   }
 
-  void Mouse(QEvent::Type type, int x, int y, Qt::MouseButton button = Qt::LeftButton) {
-    const QPointF local(x, y);
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent e(type, local, canvas_->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : button,
-                  type == QEvent::MouseMove ? pressed_ : held, Qt::NoModifier);
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) pressed_ = button;
-    if (type == QEvent::MouseButtonRelease) pressed_ = Qt::NoButton;
-    QApplication::sendEvent(canvas_, &e);
-  }
-  void Drag(int x0, int y0, int x1, int y1) {
-    Mouse(QEvent::MouseButtonPress, x0, y0);
-    Mouse(QEvent::MouseMove, (x0 + x1) / 2, (y0 + y1) / 2);
-    Mouse(QEvent::MouseMove, x1, y1);
-    Mouse(QEvent::MouseButtonRelease, x1, y1);
-  }
-  void Tool(const char* name) {
-    auto* b = form_->findChild<QToolButton*>(QString::fromLatin1(name));
-    ASSERT_NE(b, nullptr) << name;
-    ASSERT_FALSE(b->isHidden()) << name;
-    b->click();
-  }
-  QAction* Action(const char* name) const {
-    QAction* a = form_->findChild<QAction*>(QString::fromLatin1(name));
-    EXPECT_NE(a, nullptr) << name;
-    return a;
-  }
-  void Select(int index) {
-    form_->DeselectAll();
-    Figures()[static_cast<std::size_t>(index)].Selected = true;
-    form_->RedrawScene(1);
-    form_->UpdateCommandStates();
-  }
   int CellAt(int row, int column) {
     for (int i = 0; i < static_cast<int>(Figures().size()); ++i)
       if (Figures()[i].Vid == kTable && Figures()[i].TableRow == row && Figures()[i].TableColumn == column) return i;
     return -1;
   }
-  std::vector<stFigure>& Figures() { return form_->Scene.Figures; }
-
-  QTemporaryDir exe_, user_, schemes_;
-  TKorvanForm1::Environment env_;
-  test::ScriptedPrompter prompter_;
-  ScopedPrompter scope_{&prompter_};
-  std::unique_ptr<TKorvanForm1> form_;
-  QWidget* canvas_ = nullptr;
-  Qt::MouseButton pressed_ = Qt::NoButton;
 };
 
 TEST_F(TableWindowTest, TheToolDrawsATableInOneUndoStep) {
   Start();
   prompter_.QueueTableAnswer(Look(2, 5));
   Tool("TableSpeedButton1");
-  Drag(215, 133, 10, 30);  // drawn backwards, 205 x 103
+  DragThroughMiddle(215, 133, 10, 30);  // drawn backwards, 205 x 103
 
   ASSERT_EQ(prompter_.tableShown.size(), 1);
   const TableSettings preset = prompter_.tableShown[0].preset;
@@ -149,7 +85,7 @@ TEST_F(TableWindowTest, ACancelledDialogLeavesNothing) {
   Start();
   prompter_.QueueTableAnswer(std::nullopt);
   Tool("TableSpeedButton1");
-  Drag(100, 100, 300, 200);
+  DragThroughMiddle(100, 100, 300, 200);
   EXPECT_TRUE(Figures().empty());
   EXPECT_TRUE(form_->UndoList.empty());
 }
@@ -286,7 +222,7 @@ TEST_F(TableWindowTest, DraggingARightMarkMovesTheColumnBorderAndInsideOutIsRefu
   Select(cell);
   const std::size_t undo = form_->UndoList.size();
   // The right-middle mark of the cell (150, 120)-(200, 140).
-  Drag(200, 130, 215, 131);
+  DragThroughMiddle(200, 130, 215, 131);
   for (int r = 0; r < 3; ++r) {
     EXPECT_EQ(Figures()[CellAt(r, 1)].X1, 215);
     EXPECT_EQ(Figures()[CellAt(r, 2)].X0, 215);
@@ -310,7 +246,7 @@ TEST_F(TableWindowTest, MovingAnyCellMovesTheWholeTable) {
   Action("AddTableColumnLeftItem1")->trigger();  // a new origin
   const std::vector<stFigure> before = Figures();
   Select(CellAt(1, 2));
-  Drag(185, 130, 195, 140);  // inside the cell, away from its marks
+  DragThroughMiddle(185, 130, 195, 140);  // inside the cell, away from its marks
   for (std::size_t i = 0; i < before.size(); ++i) {
     EXPECT_EQ(Figures()[i].X0, before[i].X0 + 10);
     EXPECT_EQ(Figures()[i].Y0, before[i].Y0 + 10);
@@ -339,7 +275,9 @@ TEST_F(TableWindowTest, DoubleClickOnAnyCellTypesIntoThatCellWithOneUndoStep) {
   }
   EXPECT_EQ(Figures()[static_cast<std::size_t>(cell)].Text, QStringLiteral("Итого"));
   for (int i = 0; i < static_cast<int>(Figures().size()); ++i)
-    if (i != cell) EXPECT_TRUE(Figures()[static_cast<std::size_t>(i)].Text.isEmpty()) << i;
+    if (i != cell) {
+      EXPECT_TRUE(Figures()[static_cast<std::size_t>(i)].Text.isEmpty()) << i;
+    }
   EXPECT_EQ(form_->UndoList.size(), undo + 1);  // all the typing is one step
 
   form_->UndoSpeedButton1Click();

@@ -14,6 +14,7 @@
 #include "app/KorvanForm.h"
 #include "common/QtPrinters.h"
 #include "common/ScriptedPrompter.h"
+#include "common/WindowFixture.h"
 #include "library/SettingsFile.h"
 #include "model/SchemeFile.h"
 
@@ -23,24 +24,12 @@ namespace {
 using Shown = test::ScriptedPrompter::Shown;
 
 void WriteScheme(const QString& path, int figures, const FormulaGrid& rows = {}) {
-  stScena scene;
-  for (int i = 0; i < figures; ++i) {
-    stFigure f;
-    f.Guid = QStringLiteral("00000000-0000-0000-0000-%1").arg(i, 12, 10, QLatin1Char('0'));
-    f.Name = QStringLiteral("Фигура_%1").arg(i + 1);
-    f.Vid = static_cast<std::uint8_t>(FigureKind::Rectangle);
-    f.X0 = 10 + i * 30;
-    f.Y0 = 10;
-    f.X1 = 30 + i * 30;
-    f.Y1 = 40;
+  std::vector<stFigure> list = test::Rectangles(figures);
+  for (stFigure& f : list) {
     f.Width = 2;
     f.Height = 3;
-    scene.Figures.push_back(f);
   }
-  EditorState state;
-  state.ImageWidth = 640;
-  state.ImageHeight = 480;
-  ASSERT_TRUE(SaveShemaFile(path, scene, rows, state));
+  test::WriteSchemeFile(path, list, rows);
 }
 
 size_t FiguresOnDisk(const QString& path) {
@@ -57,16 +46,9 @@ QStringList Items(const QComboBox* list) {
   return items;
 }
 
-class LibraryWindowTest : public ::testing::Test {
+class LibraryWindowTest : public test::FormTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(exe_.isValid());
-    ASSERT_TRUE(schemes_.isValid());
-    env_.executableDir = exe_.path();
-    env_.userDataDir = user_.path();
-  }
-
-  QString Folder() const { return schemes_.path() + QLatin1Char('/'); }
+  QString Folder() const { return folder_; }
   QString SettingsPath() const { return exe_.path() + QStringLiteral("/Korvan/Korvan.ini"); }
 
   std::unique_ptr<TKorvanForm1> Start() {
@@ -88,11 +70,6 @@ class LibraryWindowTest : public ::testing::Test {
     for (const Shown& s : prompter_.shown) kinds << s.kind;
     return kinds;
   }
-
-  QTemporaryDir exe_, user_, schemes_;
-  TKorvanForm1::Environment env_;
-  test::ScriptedPrompter prompter_;
-  ScopedPrompter scope_{&prompter_};
 };
 
 TEST_F(LibraryWindowTest, TheListShowsFileNamesWithoutExtensionsAndOpensTheChosenFile) {
