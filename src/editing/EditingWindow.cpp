@@ -287,7 +287,10 @@ bool TKorvanForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TKorvanForm1::FormKeyUp(int key) {
-  if (key == Qt::Key_Escape) close();
+  // Closing asks "Сохранить схему?", whose event loop may delete the control the key is still
+  // being delivered to (the formula grid's editor closes when the focus leaves it): close once
+  // the key has been delivered.
+  if (key == Qt::Key_Escape) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 }  // namespace korvan

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -466,7 +467,28 @@ TEST_F(FormulaWindowTest, EscInACellEditorClosesTheWindow) {
   ASSERT_NE(editor, nullptr);
   prompter_.QueueAnswer(Answer::No);  // selecting the cell took an undo step
   QTest::keyClick(editor, Qt::Key_Escape);
+  QCoreApplication::processEvents();  // the window closes once the key has been delivered
   EXPECT_FALSE(form_->isVisible());
+}
+
+TEST_F(FormulaWindowTest, EscInACellEditorThatGoesWhileTheCloseQuestionIsOpenIsSafe) {
+  Start({}, {Row(QStringLiteral("A"), QStringLiteral("1"))});
+  QLineEdit* editor = EditCell(0, 1);
+  ASSERT_NE(editor, nullptr);
+  const QPointer<QLineEdit> watched(editor);
+  // A real message box takes the focus and runs its own event loop: the grid's editor closes and
+  // is deleted while the key that asked the question is still being delivered to it.
+  prompter_.whileAsking = [this] {
+    form_->findChild<QWidget*>(QStringLiteral("FigureComboBox1"))->setFocus();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  prompter_.QueueAnswer(Answer::Cancel);
+  QTest::keyClick(editor, Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(prompter_.shown.size(), 1);
+  EXPECT_EQ(prompter_.shown[0].text, QStringLiteral("Сохранить схему?"));
+  EXPECT_TRUE(watched.isNull());  // the editor really went during the question
+  EXPECT_TRUE(form_->isVisible());
 }
 
 TEST_F(FormulaWindowTest, SelectingACellTakesASnapshotOnlyWhenEveryRowIsNamed) {

@@ -10,6 +10,7 @@ void ScriptedPrompter::Warn(const QString& caption, const QString& text) {
 
 Answer ScriptedPrompter::Ask(const QString& caption, const QString& text) {
   shown.append({Shown::Question, caption, text});
+  if (whileAsking) whileAsking();
   if (answers_.isEmpty()) {
     ADD_FAILURE() << "unexpected question: " << text.toStdString();
     return Answer::Cancel;

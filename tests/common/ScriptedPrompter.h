@@ -45,6 +45,9 @@ class ScriptedPrompter : public Prompter {
   void ShowAbout(const QString& title, const QString& versionLine, const QString& webAddress) override;
 
   void QueueAnswer(Answer a) { answers_.append(a); }
+  // Runs while a question is open, before it is answered: what a real message box's own event
+  // loop may do meanwhile (focus leaving the window, deferred deletions).
+  std::function<void()> whileAsking;
   // nullopt: the box is cancelled.
   void QueueInput(std::optional<QString> text) { inputs_.append(std::move(text)); }
   // "": the dialog is cancelled.

@@ -443,11 +443,13 @@ TEST_F(EditingWindowTest, EscapeClosesTheWindowThroughItsCloseQuestion) {
   prompter_.QueueAnswer(Answer::Cancel);
   form_->FormulaTableWidget()->setFocus();
   Key(Qt::Key_Escape);
+  QCoreApplication::processEvents();  // the window closes once the key has been delivered
   ASSERT_EQ(prompter_.shown.size(), 1);
   EXPECT_EQ(prompter_.shown[0].text, QStringLiteral("Сохранить схему?"));
   EXPECT_TRUE(form_->isVisible());
   prompter_.QueueAnswer(Answer::No);
   Key(Qt::Key_Escape);
+  QCoreApplication::processEvents();
   EXPECT_FALSE(form_->isVisible());
 }
 
