@@ -18,7 +18,7 @@
 #include <memory>
 #include <random>
 
-#include "app/FormulaGrid.h"
+#include "app/formula/FormulaGrid.h"
 #include "app/KorvanForm.h"
 #include "model/SchemeFile.h"
 #include "QtBenchMain.h"

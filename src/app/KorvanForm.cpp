@@ -29,7 +29,7 @@
 #include <algorithm>
 
 #include "app/CanvasWidgets.h"
-#include "app/FormulaWindow.h"
+#include "app/formula/FormulaWindow.h"
 #include "app/QtPrompter.h"
 #include "app/ToolCursors.h"
 #include "formula/ExchangeFile.h"

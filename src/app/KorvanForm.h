@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/StartupPaths.h"
+#include "library/StartupPaths.h"
 #include "editing/FigureEditing.h"
 #include "formula/FormulaTable.h"
 #include "formula/FormulaTypes.h"

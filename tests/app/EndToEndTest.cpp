@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/FormulaGrid.h"
+#include "app/formula/FormulaGrid.h"
 #include "app/KorvanForm.h"
 #include "common/QtPrinters.h"
 #include "common/ScriptedPrompter.h"

@@ -1,4 +1,4 @@
-#include "app/FormulaGrid.h"
+#include "app/formula/FormulaGrid.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

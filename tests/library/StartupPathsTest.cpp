@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/StartupPaths.h"
+#include "library/StartupPaths.h"
 #include "common/QtPrinters.h"
 
 namespace korvan {

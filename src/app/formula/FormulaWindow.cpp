@@ -2,7 +2,7 @@
 // measure commands, the grid's menu and the buttons above the grid. The rules are the formula
 // core's; this file moves rows between the grid and the core and tells the widgets.
 
-#include "app/FormulaWindow.h"
+#include "app/formula/FormulaWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,7 +19,7 @@
 
 #include <algorithm>
 
-#include "app/FormulaGrid.h"
+#include "app/formula/FormulaGrid.h"
 #include "app/KorvanForm.h"
 #include "formula/FigureMeasures.h"
 #include "formula/FormulaTable.h"

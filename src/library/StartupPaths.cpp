@@ -1,4 +1,4 @@
-#include "app/StartupPaths.h"
+#include "library/StartupPaths.h"
 
 #include <QDir>
 #include <QDirIterator>
