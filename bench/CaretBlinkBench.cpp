@@ -82,15 +82,17 @@ struct EditingWindow {
     env.arguments = {schemes.path() + QStringLiteral("/?")};
     form = std::make_unique<TKorvanForm1>(env);
     form->FormCreate();
-    form->State.ImageWidth = 1280;
-    form->State.ImageHeight = 1024;
+    form->Document().State().ImageWidth = 1280;
+    form->Document().State().ImageHeight = 1024;
     form->ResizeSceneBitmap();
-    form->Scene = MakeScene(1280, 1024);
+    form->Document().Change(SchemeChange::None,
+                            [](stScena& scene, FormulaGrid&) { scene = MakeScene(1280, 1024); });
     form->show();
     form->activateWindow();
     while (!form->isActiveWindow()) QApplication::processEvents(QEventLoop::AllEvents, 5);
     // The text of the first rectangle is being typed: selected, keyboard on the canvas, caret on.
-    form->Scene.Figures[0].Selected = true;
+    form->Document().Change(SchemeChange::None,
+                            [](stScena& scene, FormulaGrid&) { scene.Figures[0].Selected = true; });
     form->RedrawScene(1);
     form->ShowFigureProperties(0);
     form->findChild<QLineEdit*>(QStringLiteral("PaintBoxFocusEdit1"))->setFocus();

@@ -102,8 +102,8 @@ struct FormulaWindow {
     grid->setMinimumHeight(420);
     form->resize(1280, 1400);
     QApplication::processEvents();
-    if (grid->rowCount() != kRows || form->Scene.Figures.size() != kFigures) {
-      fprintf(stderr, "loaded %d rows, %d figures\n", grid->rowCount(), int(form->Scene.Figures.size()));
+    if (grid->rowCount() != kRows || form->Document().Scene().Figures.size() != kFigures) {
+      fprintf(stderr, "loaded %d rows, %d figures\n", grid->rowCount(), int(form->Document().Scene().Figures.size()));
       std::abort();
     }
     // The formula cell of the first row is being typed in.

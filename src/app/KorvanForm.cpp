@@ -93,18 +93,18 @@ TKorvanForm1::TKorvanForm1(const Environment& env, QWidget* parent) : QMainWindo
   }
 
   // 3. Title, paths; 4 and 7. the editor's folders, created as needed.
-  setWindowTitle(State.Title);
+  setWindowTitle(doc_.State().Title);
   QApplication::setApplicationDisplayName(QString());
   Args = ParseCommandLine(env.arguments);
   Folders = ResolveEditorFolders(env.executableDir, env.userDataDir, Args);
-  State.SettingsFile = Folders.SettingsFile;
-  State.ShemaFolder = Folders.ShemaFolder;
+  doc_.State().SettingsFile = Folders.SettingsFile;
+  doc_.State().ShemaFolder = Folders.ShemaFolder;
   // 8. The estimate program's exchange file is read once and removed, so that a stale one is never
   // taken for its answer.
-  Link.SmetaFileArg = Args.SmetaFileArg;
-  if (Link.Linked() && QFileInfo::exists(Link.SmetaFileArg)) {
-    ReadExchangeFile(Link.SmetaFileArg, Link);
-    QFile::remove(Link.SmetaFileArg);
+  doc_.Link().SmetaFileArg = Args.SmetaFileArg;
+  if (doc_.Link().Linked() && QFileInfo::exists(doc_.Link().SmetaFileArg)) {
+    ReadExchangeFile(doc_.Link().SmetaFileArg, doc_.Link());
+    QFile::remove(doc_.Link().SmetaFileArg);
   }
 
   // The tool cursors first: the tool buttons show pieces of them.
@@ -134,9 +134,9 @@ TKorvanForm1::TKorvanForm1(const Environment& env, QWidget* parent) : QMainWindo
   BuildStatusBar();
 
   // 9. The scene bitmap at its largest size; resized when a scheme is opened.
-  SceneBitmap = QImage(State.MaxImageWidth, State.MaxImageHeight, QImage::Format_RGB32);
+  SceneBitmap = QImage(doc_.State().MaxImageWidth, doc_.State().MaxImageHeight, QImage::Format_RGB32);
   if (SceneBitmap.isNull()) {
-    CurrentPrompter().Warn(State.Title, QStringLiteral("Не хватает оперативной памяти!"));
+    CurrentPrompter().Warn(doc_.State().Title, QStringLiteral("Не хватает оперативной памяти!"));
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
   }
   // Wide enough to show the widest ribbon page whole where the screen allows; never below 1280.
@@ -148,6 +148,7 @@ TKorvanForm1::TKorvanForm1(const Environment& env, QWidget* parent) : QMainWindo
   if (const QScreen* s = screen())
     width = std::max(width, std::min(Panel1->width() + ribbonWidth, s->availableGeometry().width()));
   resize(width, 860);
+  connect(&doc_, &SchemeDocument::Changed, this, &TKorvanForm1::DocumentChanged);
 }
 
 TKorvanForm1::~TKorvanForm1() {
@@ -175,13 +176,13 @@ void TKorvanForm1::BuildActions() {
   GridItem1 = new QAction(QStringLiteral("Сетка"), this);
   GridItem1->setObjectName(QStringLiteral("GridItem1"));
   GridItem1->setCheckable(true);
-  GridItem1->setChecked(State.GridEnabled);
+  GridItem1->setChecked(doc_.State().GridEnabled);
   connect(GridItem1, &QAction::triggered, this, &TKorvanForm1::GridSpeedButton1Click);
 
   LupaItem1 = new QAction(QStringLiteral("Лупа"), this);
   LupaItem1->setObjectName(QStringLiteral("LupaItem1"));
   LupaItem1->setCheckable(true);
-  LupaItem1->setChecked(State.LupaEnabled);
+  LupaItem1->setChecked(doc_.State().LupaEnabled);
   connect(LupaItem1, &QAction::triggered, this, &TKorvanForm1::LupaSpeedButton1Click);
 
   ExitItem1 = new QAction(QStringLiteral("Выход"), this);
@@ -269,7 +270,7 @@ QWidget* TKorvanForm1::BuildToolsPanel() {
   lupa->setContentsMargins(1, 1, 1, 1);
   LupaPaintBox1 = new MagnifierWidget(this);
   lupa->addWidget(LupaPaintBox1);
-  LupaPanel1->setVisible(State.LupaEnabled);
+  LupaPanel1->setVisible(doc_.State().LupaEnabled);
   BuildPropertyPanel(tools);
   tools->addStretch(1);
   tools->addWidget(LupaPanel1);
@@ -360,38 +361,42 @@ FormulaGrid TKorvanForm1::FormulaRowsFromGrid() const {
   return rows;
 }
 
-void TKorvanForm1::SetFormulaRowsToGrid(const FormulaGrid& rows) { ApplyFormulaRows(rows); }
+void TKorvanForm1::DocumentChanged(SchemeChanges what) {
+  // Typing in place paints its figure itself, key by key.
+  if (destroyed_ || what == SchemeChanges(SchemeChange::FigureText)) return;
+  if (what & SchemeChange::Canvas) ResizeSceneBitmap();
+  if (what & SchemeChange::Rows) {
+    ApplyFormulaRows(doc_.Rows());
+    FormulaPanel1->setText(doc_.Table().Status);
+  }
+  if (what & (SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection | SchemeChange::Canvas))
+    RedrawScene(typingMeasures_ ? 0 : 1);
+  else if (what & SchemeChange::Measures)
+    // The measures show in the dimension lines, repainted when the typing pauses (key release);
+    // until then only the area and perimeter follow.
+    if (const int s = doc_.FindSelected(); s >= 0) ShowAreaAndPerimeter(doc_.Figures()[static_cast<std::size_t>(s)]);
+  UpdateCommandStates();
+}
 
 void TKorvanForm1::FormCreate() {
   FillShemaList();
   if (ShemaComboBox1->currentIndex() >= 0)
-    State.ShemaFile = SchemePathForItem(State.ShemaFolder, ShemaComboBox1->currentText(), State.ShemaExt);
+    doc_.State().ShemaFile = SchemePathForItem(doc_.State().ShemaFolder, ShemaComboBox1->currentText(), doc_.State().ShemaExt);
   OpenCurrentScheme();
 }
 
 void TKorvanForm1::OpenCurrentScheme() {
   // What the next new figure is drawn with.
-  Style.PenColor = State.DefaultPenColor;
-  Style.BrushColor = State.BackgroundColor;
+  Style.PenColor = doc_.State().DefaultPenColor;
+  Style.BrushColor = doc_.State().BackgroundColor;
   Style.Font = NewFigureStyle::DefaultNewFigureFont();
   ShowStyleColors();
-  Table.OldNameFormula = stOldNameFormula{};
-  ClearScene(Scene);
-  FormulaGrid rows;
-  ResetFormulaTable(rows, Table, Scene.Figures, State, Link);
-  LoadSettings(State.SettingsFile);
+  SchemeDocument::Batch batch(doc_);
+  doc_.Reset();
+  LoadSettings(doc_.State().SettingsFile);
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  LoadShemaFile(State.ShemaFile, Scene, rows, State, MakeSchemeLoadHooks(State, Link));
+  doc_.Load(doc_.State().ShemaFile);
   QGuiApplication::restoreOverrideCursor();
-  SetFormulaRowsToGrid(rows);
-  korvan::UpdateFormulaStatus(rows, Table.CurrentRow, Scene.Figures, State, Table);
-  FormulaPanel1->setText(Table.Status);
-  ResizeSceneBitmap();
-  RedrawScene(1);
-  UndoList.clear();
-  RedoList.clear();
-  UpdateCommandStates();
-  State.Modified = false;
 }
 
 void TKorvanForm1::changeEvent(QEvent* event) {
@@ -410,9 +415,9 @@ void TKorvanForm1::FormActivate() {
 
 bool TKorvanForm1::FormCloseQuery() {
   // Written on every attempt, also one the user then cancels.
-  SaveSettings(State.SettingsFile);
-  if (UndoList.empty() && !State.Modified) return true;
-  switch (CurrentPrompter().Ask(State.Title, QStringLiteral("Сохранить схему?"))) {
+  SaveSettings(doc_.State().SettingsFile);
+  if (!doc_.HasChanges()) return true;
+  switch (CurrentPrompter().Ask(doc_.State().Title, QStringLiteral("Сохранить схему?"))) {
     case Answer::Cancel:
       return false;
     case Answer::No:
@@ -424,26 +429,20 @@ bool TKorvanForm1::FormCloseQuery() {
   return SaveCurrentScheme();
 }
 
-bool TKorvanForm1::SaveCurrentScheme() { return SaveShemaTo(State.ShemaFile); }
+bool TKorvanForm1::SaveCurrentScheme() { return SaveShemaTo(doc_.State().ShemaFile); }
 
 bool TKorvanForm1::SaveShemaTo(const QString& path) {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const FormulaGrid rows = FormulaRowsFromGrid();
-  const bool saved = SaveShemaFile(path, Scene, rows, State);
-  const bool exchanged =
-      !saved || WriteExchangeFile(Link.SmetaFileArg, Link.SmetaNormaFormula, Scene.Figures, rows, State, Link);
+  const SchemeDocument::SaveResult result = doc_.Save(path);
   QGuiApplication::restoreOverrideCursor();
-  if (!saved) {
-    CurrentPrompter().Warn(State.Title, QStringLiteral("Не удалось сохранить схему: ") + path);
+  if (!result.Saved) {
+    CurrentPrompter().Warn(doc_.State().Title, QStringLiteral("Не удалось сохранить схему: ") + path);
     return false;
   }
-  // The scheme is safe; the histories go as after any save, but the estimate program must learn
-  // that its file is missing.
-  UndoList.clear();
-  RedoList.clear();
-  State.Modified = false;
-  if (!exchanged)
-    CurrentPrompter().Warn(State.Title, QStringLiteral("Не удалось записать файл обмена: ") + Link.SmetaFileArg);
+  // The scheme is safe, but the estimate program must learn that its file is missing.
+  if (!result.Exchanged)
+    CurrentPrompter().Warn(doc_.State().Title,
+                           QStringLiteral("Не удалось записать файл обмена: ") + doc_.Link().SmetaFileArg);
   return true;
 }
 
@@ -457,9 +456,7 @@ void TKorvanForm1::closeEvent(QCloseEvent* event) {
 void TKorvanForm1::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
-  ClearScene(Scene);
-  UndoList.clear();
-  RedoList.clear();
+  QObject::disconnect(&doc_, nullptr, this, nullptr);
   SceneBitmap = QImage();
 }
 
@@ -478,13 +475,13 @@ void TKorvanForm1::HideToolsPanelSpeedButton1Click() {
 }
 
 void TKorvanForm1::GridSpeedButton1Click() {
-  State.GridEnabled = GridItem1->isChecked();
+  doc_.State().GridEnabled = GridItem1->isChecked();
   RedrawScene(1);
 }
 
 void TKorvanForm1::LupaSpeedButton1Click() {
-  State.LupaEnabled = LupaItem1->isChecked();
-  LupaPanel1->setVisible(State.LupaEnabled);
+  doc_.State().LupaEnabled = LupaItem1->isChecked();
+  LupaPanel1->setVisible(doc_.State().LupaEnabled);
 }
 
 }  // namespace korvan

@@ -1,6 +1,6 @@
 #pragma once
-// The editor's main window. It owns the whole editor state for the life of the process; its
-// handlers are defined in the folder of their subsystem (painting in src/render, and so on).
+// The editor's main window: a view of the open scheme (SchemeDocument) and the glue from its
+// controls to the document's changes. Its handlers live in the sub-folders of src/app by region.
 
 #include <QImage>
 #include <QMainWindow>
@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "document/SchemeDocument.h"
 #include "library/StartupPaths.h"
 #include "editing/FigureEditing.h"
 #include "formula/FormulaTable.h"
@@ -112,13 +113,10 @@ class TKorvanForm1 : public QMainWindow {
   void ShowHelp();
   QComboBox* ShemaList() const { return ShemaComboBox1; }
 
-  // State readable by tests and by the other subsystems' handlers.
-  EditorState State;
-  stScena Scene;
-  std::vector<stScena> UndoList, RedoList;
+  // The open scheme: scene, rows, state, histories, clipboard, estimate link.
+  SchemeDocument& Document() { return doc_; }
+  const SchemeDocument& Document() const { return doc_; }
   CommandLineArgs Args;
-  EstimateLink Link;          // the estimate program's exchange path, formula and names
-  FormulaTableState Table;    // the formula table's current row, old name and status line
   EditorFolders Folders;
   QImage SceneBitmap;
   PaintOptions PaintState;  // mouse and caret state that changes what is painted
@@ -150,8 +148,6 @@ class TKorvanForm1 : public QMainWindow {
   // History.
   void PushUndo();
   void DropNewestUndo();
-  void CaptureFormulaRows(stScena& scene);
-  void RestoreFormulaRows();
   void UndoSpeedButton1Click();
   void RedoSpeedButton1Click();
   // Figure clipboard, deletion, order.
@@ -167,7 +163,6 @@ class TKorvanForm1 : public QMainWindow {
   // The scene bitmap follows the scene's size, then redraw and command states.
   void ImagePanel1Resize();
 
-  stCopyPaste CopyPaste;     // the figure clipboard
   NewFigureStyle Style;      // what a new figure is drawn with
   DragState Drag;            // the drag in progress
   int MouseX = 0, MouseY = 0;  // last mouse position over the canvas
@@ -199,6 +194,8 @@ class TKorvanForm1 : public QMainWindow {
   // figure being drawn, whose press already took the step (newFigure).
   bool LoadPicture(int index, bool newFigure = false);
   bool TakePhoto(int index, bool newFigure = false);
+  // The picture of figure index, one undo step except for a figure being drawn (newFigure).
+  void SetPicture(int index, QImage picture, bool newFigure);
   void LoadPicturesItem1Click();
   void PhotoWebItem1Click();
   void ViewPictiureItem1Click();
@@ -229,6 +226,8 @@ class TKorvanForm1 : public QMainWindow {
   // The keys of in-place editing; each returns whether it took the key.
   bool FormKeyPress(const QString& text);
   bool FormKeyDown(int key, Qt::KeyboardModifiers shift);
+  // A key of in-place editing on figure index of scene: the caret moves or a character goes.
+  void TextEditingKey(stScena& scene, std::size_t index, int key, Qt::KeyboardModifiers shift);
   QTimer* Timer1 = nullptr;  // runs exactly while text is edited in place
   int Timer1Tag = 0;         // blink phase: 1 shows the caret
   // ---- end of property panel ----
@@ -306,10 +305,9 @@ class TKorvanForm1 : public QMainWindow {
 
   const QImage& SceneImage() const { return SceneBitmap; }
   QTableWidget* FormulaTableWidget() const { return FormulaStringGrid1; }
-  // The formula rows as the grid shows them (below the header).
+  // The formula rows as the grid shows them (below the header): what the user sees of the
+  // document's rows.
   FormulaGrid FormulaRowsFromGrid() const;
-  // Writes only the cells whose text differs, so the current cell and an open editor stay.
-  void SetFormulaRowsToGrid(const FormulaGrid& rows);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -435,6 +433,8 @@ class TKorvanForm1 : public QMainWindow {
   // ---- Property panel (src/editing/PropertyPanel.cpp) ----
   // Adds the groups "Карандаш", "Кисть", the figure tools, "Текст" and the arrows toggle.
   void BuildPropertyPanel(QVBoxLayout* tools);
+  // One undo step that sets attributes of figure index.
+  void SetSelectedFigure(int index, const std::function<void(stFigure&)>& set);
   // The colour panels show the colours new figures take.
   void ShowStyleColors();
   // The new-figure style takes the pen width and the pen and brush styles from the panel.
@@ -494,9 +494,18 @@ class TKorvanForm1 : public QMainWindow {
   // The grid takes rows, writing only the cells that differ.
   void ApplyFormulaRows(const FormulaGrid& rows);
   void RunMeasureCommand(int kind);
+  // The value cell of the grid's current row computed again; showMessages tells a failure.
+  void EvaluateCurrentRow(bool showMessages);
   std::unique_ptr<FormulaRegion> formula_;
   // ---- end of formula table ----
 
+  // The one place the window follows the document: what changed is shown again, then the states
+  // of the commands are set.
+  void DocumentChanged(SchemeChanges what);
+
+  SchemeDocument doc_;
+  // The measure row is typing into the selected figure: a repaint leaves its edits as typed.
+  bool typingMeasures_ = false;
   std::unique_ptr<QtPrompter> prompter_;
   ScenePainter painter_;
 

@@ -277,4 +277,32 @@ bool BringToFront(std::vector<stFigure>& figures, int index) {
   return true;
 }
 
+NewFigureCompletion CompletionOf(const stFigure& figure) {
+  switch (figure.Kind()) {
+    case FigureKind::Text: return NewFigureCompletion::TypedText;
+    case FigureKind::Table: return NewFigureCompletion::TableCells;
+    case FigureKind::Picture: return NewFigureCompletion::PictureFile;
+    case FigureKind::Photo: return NewFigureCompletion::CameraFrame;
+    case FigureKind::None:
+    case FigureKind::Line:
+    case FigureKind::Rectangle:
+    case FigureKind::RoundRect:
+    case FigureKind::Ellipse:
+    case FigureKind::Triangle:
+    case FigureKind::SquareTriangle:
+    case FigureKind::Strelka:
+    case FigureKind::DoubleStrelka:
+    case FigureKind::Romb:
+    case FigureKind::Curve: return NewFigureCompletion::None;
+  }
+  return NewFigureCompletion::None;
+}
+
+bool DoubleClickEditsText(const stFigure& figure, bool wasSelected) {
+  if (figure.Is(FigureKind::Table)) return true;
+  return wasSelected && (figure.Is(FigureKind::Text) || figure.Is(FigureKind::Rectangle));
+}
+
+bool ShowsPicture(const stFigure& figure) { return figure.Is(FigureKind::Picture) || figure.Is(FigureKind::Photo); }
+
 }  // namespace korvan

@@ -98,6 +98,23 @@ bool BindFigure(std::vector<stFigure>& figures, int parent, int child);
 // Unbinds the figure from its parent; its offsets stay but no longer act, its children stay bound.
 bool UnbindFigure(std::vector<stFigure>& figures, int index);
 
+// What a new figure still needs when its drawing is released, beyond its two corners.
+enum class NewFigureCompletion {
+  None,
+  TypedText,    // a text box takes the typing in place
+  TableCells,   // a table is cut into the cells its dialog asks for
+  PictureFile,  // a picture takes a BMP or JPEG file
+  CameraFrame,  // a snapshot takes a camera frame
+};
+NewFigureCompletion CompletionOf(const stFigure& figure);
+
+// A double click on figure starts typing in place: into a text box or a rectangle that was already
+// selected before the click, or into any table cell.
+bool DoubleClickEditsText(const stFigure& figure, bool wasSelected);
+
+// The figure carries a picture the picture viewer can show.
+bool ShowsPicture(const stFigure& figure);
+
 // The figure clipboard: one figure, a full copy.
 struct stCopyPaste {
   bool HasFigure = false;

@@ -78,18 +78,18 @@ TEST_F(EndToEndTest, DrawNameMeasureWriteAFormulaAndSendIt) {
   Mouse(QEvent::MouseMove, 100, 80);
   Mouse(QEvent::MouseMove, 160, 120);
   Mouse(QEvent::MouseButtonRelease, 160, 120);
-  ASSERT_EQ(form_->Scene.Figures.size(), 1u);
+  ASSERT_EQ(form_->Document().Scene().Figures.size(), 1u);
   ASSERT_EQ(form_->FindSelected(), 0);
 
   // Name it, give it a length and a height (commas as typed).
   auto* name = Child<QLineEdit>("NameFiguraEdit1");
   TypeInto(name, QStringLiteral("Стена"));
   QTest::keyClick(name, Qt::Key_Return);
-  EXPECT_EQ(form_->Scene.Figures[0].Name, QStringLiteral("Стена"));
+  EXPECT_EQ(form_->Document().Scene().Figures[0].Name, QStringLiteral("Стена"));
   TypeInto(Child<QLineEdit>("WFigureEdit1"), QStringLiteral("3,2"));
   TypeInto(Child<QLineEdit>("HFigureEdit1"), QStringLiteral("2,5"));
-  EXPECT_DOUBLE_EQ(form_->Scene.Figures[0].Width, 3.2);
-  EXPECT_DOUBLE_EQ(form_->Scene.Figures[0].Height, 2.5);
+  EXPECT_DOUBLE_EQ(form_->Document().Scene().Figures[0].Width, 3.2);
+  EXPECT_DOUBLE_EQ(form_->Document().Scene().Figures[0].Height, 2.5);
 
   // A new formula: the area by F3, then "*2".
   Child<QToolButton>("AddFormulaSpeedButton1")->click();

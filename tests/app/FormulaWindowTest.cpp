@@ -54,8 +54,7 @@ class FormulaWindowTest : public test::WindowTest {
     ASSERT_NO_FATAL_FAILURE(Open(linked ? folder_ + QStringLiteral("exchange.ini") : QString()));
     grid_ = form_->FormulaGridWidget();
     ASSERT_NE(grid_, nullptr);
-    form_->UndoList.clear();
-    form_->State.Modified = false;
+    form_->Document().MarkSaved();
   }
 
   // Makes (row, column) current with the grid focused and returns its open editor.
@@ -134,7 +133,7 @@ TEST_F(FormulaWindowTest, TypingAFormulaRecomputesEveryValueOnEachKeystroke) {
   EXPECT_EQ(Cell(0, 2), QStringLiteral("12.0"));
   EXPECT_EQ(Cell(1, 2), QStringLiteral("13.0"));  // the row below sees the new value in the same pass
   EXPECT_EQ(Status(), QStringLiteral(" Расчетная формула: 6.0*2=12.0"));
-  EXPECT_TRUE(form_->State.Modified);
+  EXPECT_TRUE(form_->Document().State().Modified);
   // A half-typed formula is worth nothing, without a message.
   Type(editor, QStringLiteral("*"));
   EXPECT_EQ(Cell(0, 2), QString());
@@ -212,7 +211,7 @@ TEST_F(FormulaWindowTest, MeasureKeysInsertAtTheCaretOfTheFormulaEditor) {
   EXPECT_EQ(Cell(0, 2), QStringLiteral("12.0"));
   ASSERT_NE(grid_->InplaceEditor(), nullptr);
   EXPECT_EQ(grid_->InplaceEditor()->cursorPosition(), QStringLiteral("Стена_Длина*Стена_Высота").size());
-  const std::size_t undo = form_->UndoList.size();
+  const std::size_t undo = form_->Document().UndoList().size();
   EXPECT_GE(undo, 1u);
 
   // Ctrl+F3 inserts the area's name; the caret is now after the text just inserted.
@@ -285,7 +284,7 @@ TEST_F(FormulaWindowTest, DeleteAsksAndMovesTheRowsBelowUp) {
   ASSERT_EQ(prompter_.shown.size(), 2);
   EXPECT_EQ(prompter_.shown[0].kind, test::ScriptedPrompter::Shown::Question);
   EXPECT_EQ(prompter_.shown[0].text, QStringLiteral("Удалить формулу?"));
-  EXPECT_EQ(prompter_.shown[0].caption, form_->State.Title);
+  EXPECT_EQ(prompter_.shown[0].caption, form_->Document().State().Title);
 
   prompter_.QueueAnswer(Answer::Yes);
   form_->findChild<QToolButton*>(QStringLiteral("DeleteFormulaSpeedButton1"))->click();
@@ -294,7 +293,7 @@ TEST_F(FormulaWindowTest, DeleteAsksAndMovesTheRowsBelowUp) {
   EXPECT_EQ(Cell(1, 0), QStringLiteral("C"));
   EXPECT_EQ(Cell(1, 1), QStringLiteral("A+3"));  // nothing recomputed, the name stays in the text
   EXPECT_EQ(Cell(1, 2), QStringLiteral("4.0"));
-  EXPECT_FALSE(form_->UndoList.empty());
+  EXPECT_FALSE(form_->Document().UndoList().empty());
 
   // The last two rows: the table keeps one row, named afresh.
   prompter_.QueueAnswer(Answer::Yes);
@@ -314,7 +313,7 @@ TEST_F(FormulaWindowTest, AddFormulaTakesTheFirstFreeNameAndBecomesCurrent) {
   ASSERT_EQ(grid_->rowCount(), 3);
   EXPECT_EQ(Cell(2, 0), QStringLiteral("Формула_3"));
   EXPECT_EQ(grid_->currentRow(), 2);
-  EXPECT_FALSE(form_->UndoList.empty());
+  EXPECT_FALSE(form_->Document().UndoList().empty());
 }
 
 TEST_F(FormulaWindowTest, PopupStatesFollowTheFigureRowsEditorAndClipboard) {
@@ -418,21 +417,21 @@ TEST_F(FormulaWindowTest, ClipboardItemsWorkInTheCellEditorAndCutTakesASnapshot)
   QLineEdit* editor = EditCell(0, 1);
   ASSERT_NE(editor, nullptr);
   editor->setSelection(2, 2);
-  form_->UndoList.clear();
+  form_->Document().MarkSaved();
   form_->CutFormulaItem1Click();
   EXPECT_EQ(Cell(0, 1), QStringLiteral("12"));
   EXPECT_EQ(Cell(0, 2), QStringLiteral("12.0"));
-  EXPECT_EQ(form_->UndoList.size(), 1u);
+  EXPECT_EQ(form_->Document().UndoList().size(), 1u);
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("+3"));
   editor->setCursorPosition(0);
   QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(Cell(0, 1), QStringLiteral("+312"));
-  EXPECT_EQ(form_->UndoList.size(), 2u);
+  EXPECT_EQ(form_->Document().UndoList().size(), 2u);
   QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(editor->selectedText(), QStringLiteral("+312"));
   QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("+312"));
-  EXPECT_EQ(form_->UndoList.size(), 2u);  // copy and select all take none
+  EXPECT_EQ(form_->Document().UndoList().size(), 2u);  // copy and select all take none
 }
 
 TEST_F(FormulaWindowTest, ClipboardKeysOfTheGridAreNotTheFigureCommands) {
@@ -445,8 +444,8 @@ TEST_F(FormulaWindowTest, ClipboardKeysOfTheGridAreNotTheFigureCommands) {
   ASSERT_TRUE(grid_->hasFocus());
   QTest::keyClick(grid_, Qt::Key_C, Qt::ControlModifier);
   QTest::keyClick(grid_, Qt::Key_X, Qt::ControlModifier);
-  EXPECT_FALSE(form_->CopyPaste.HasFigure);
-  EXPECT_EQ(form_->Scene.Figures.size(), 1u);
+  EXPECT_FALSE(form_->Document().Clipboard().HasFigure);
+  EXPECT_EQ(form_->Document().Scene().Figures.size(), 1u);
 }
 
 TEST_F(FormulaWindowTest, RightClickOpensTheMenuWithItsStatesSet) {
@@ -494,11 +493,11 @@ TEST_F(FormulaWindowTest, EscInACellEditorThatGoesWhileTheCloseQuestionIsOpenIsS
 TEST_F(FormulaWindowTest, SelectingACellTakesASnapshotOnlyWhenEveryRowIsNamed) {
   Start({}, {Row(QStringLiteral("A"), QStringLiteral("1")), Row(QStringLiteral("B"), QStringLiteral("2"))});
   grid_->setCurrentCell(1, 1);
-  EXPECT_EQ(form_->UndoList.size(), 1u);
+  EXPECT_EQ(form_->Document().UndoList().size(), 1u);
   EXPECT_EQ(Status(), QStringLiteral(" Расчетная формула: 2=2.0"));
   grid_->SetCellText(0, 0, QStringLiteral(" "));
   grid_->setCurrentCell(0, 1);
-  EXPECT_EQ(form_->UndoList.size(), 1u);
+  EXPECT_EQ(form_->Document().UndoList().size(), 1u);
   EXPECT_EQ(Status(), QStringLiteral(" Расчетная формула: 1=1.0"));
 }
 

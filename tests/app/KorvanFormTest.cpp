@@ -43,14 +43,14 @@ TEST_F(KorvanFormTest, StartsOnTheFirstSchemeOfTheFolder) {
   WriteScheme(folder + QStringLiteral("А.kvn"), 3, {{QStringLiteral("Ф"), QStringLiteral("1+1"), QStringLiteral("2.0")}});
   auto form = Start({folder + QLatin1Char('?')});
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Korvan"));
-  EXPECT_EQ(form->State.ShemaFolder, folder);
-  EXPECT_EQ(form->State.ShemaFile, folder + QStringLiteral("А.kvn"));
-  EXPECT_EQ(form->Scene.Figures.size(), 3u);
-  EXPECT_EQ(form->State.ImageWidth, 640);
+  EXPECT_EQ(form->Document().State().ShemaFolder, folder);
+  EXPECT_EQ(form->Document().State().ShemaFile, folder + QStringLiteral("А.kvn"));
+  EXPECT_EQ(form->Document().Scene().Figures.size(), 3u);
+  EXPECT_EQ(form->Document().State().ImageWidth, 640);
   EXPECT_EQ(form->SceneBitmap.size(), QSize(640, 480));
   EXPECT_EQ(form->FormulaRowsFromGrid().value(0).value(1), QStringLiteral("1+1"));
-  EXPECT_TRUE(form->UndoList.empty());
-  EXPECT_FALSE(form->State.Modified);
+  EXPECT_TRUE(form->Document().UndoList().empty());
+  EXPECT_FALSE(form->Document().State().Modified);
   EXPECT_TRUE(prompter_.shown.isEmpty());
   EXPECT_TRUE(form->close());  // unchanged: closes without a question
   EXPECT_TRUE(prompter_.shown.isEmpty());
@@ -58,10 +58,10 @@ TEST_F(KorvanFormTest, StartsOnTheFirstSchemeOfTheFolder) {
 
 TEST_F(KorvanFormTest, WithoutAQuestionMarkTheSampleFolderIsUsed) {
   auto form = Start({schemes_.path() + QLatin1Char('/')});
-  EXPECT_EQ(form->State.ShemaFolder, exe_.path() + QStringLiteral("/Korvan/Sample/"));
-  EXPECT_EQ(form->State.ShemaFile, exe_.path() + QStringLiteral("/Korvan/Sample/Схема 1.kvn"));
-  EXPECT_TRUE(form->Scene.Figures.empty());
-  EXPECT_EQ(form->State.SettingsFile, exe_.path() + QStringLiteral("/Korvan/Korvan.ini"));
+  EXPECT_EQ(form->Document().State().ShemaFolder, exe_.path() + QStringLiteral("/Korvan/Sample/"));
+  EXPECT_EQ(form->Document().State().ShemaFile, exe_.path() + QStringLiteral("/Korvan/Sample/Схема 1.kvn"));
+  EXPECT_TRUE(form->Document().Scene().Figures.empty());
+  EXPECT_EQ(form->Document().State().SettingsFile, exe_.path() + QStringLiteral("/Korvan/Korvan.ini"));
 }
 
 TEST_F(KorvanFormTest, CloseAfterAnEditAsksToSave) {
@@ -70,8 +70,10 @@ TEST_F(KorvanFormTest, CloseAfterAnEditAsksToSave) {
   WriteScheme(file, 2);
   auto form = Start({folder + QLatin1Char('?')});
   const auto edit = [&] {
-    form->UndoList.push_back(form->Scene);
-    form->Scene.Figures.pop_back();
+    form->Document().Edit(SchemeChange::Figures, [](stScena& scene, FormulaGrid&) {
+      scene.Figures.pop_back();
+      return true;
+    });
   };
   edit();
 
@@ -104,13 +106,13 @@ TEST_F(KorvanFormTest, FailedSaveOnCloseKeepsTheWindowOpen) {
   const QString folder = schemes_.path() + QLatin1Char('/');
   WriteScheme(folder + QStringLiteral("A.kvn"), 1);
   auto form = Start({folder + QLatin1Char('?')});
-  form->UndoList.push_back(form->Scene);
-  form->State.ShemaFile = folder + QStringLiteral("missing/dir/A.kvn");
+  form->Document().TakeStep();
+  form->Document().State().ShemaFile = folder + QStringLiteral("missing/dir/A.kvn");
   prompter_.QueueAnswer(Answer::Yes);
   EXPECT_FALSE(form->close());
   ASSERT_EQ(prompter_.shown.size(), 2);
-  EXPECT_EQ(prompter_.shown[1].text, QStringLiteral("Не удалось сохранить схему: ") + form->State.ShemaFile);
-  EXPECT_FALSE(form->UndoList.empty());  // nothing was given up
+  EXPECT_EQ(prompter_.shown[1].text, QStringLiteral("Не удалось сохранить схему: ") + form->Document().State().ShemaFile);
+  EXPECT_FALSE(form->Document().UndoList().empty());  // nothing was given up
 }
 
 TEST_F(KorvanFormTest, ExchangeFileIsReadAtStartAndWrittenOnSave) {
@@ -128,15 +130,15 @@ TEST_F(KorvanFormTest, ExchangeFileIsReadAtStartAndWrittenOnSave) {
 
   auto form = Start({folder + QLatin1Char('?') + exchange});
   EXPECT_FALSE(QFileInfo::exists(exchange));  // read once, then gone
-  EXPECT_EQ(form->Link.SmetaNormaFormula, QStringLiteral("Двойной+1"));
-  ASSERT_EQ(form->Link.SmetaFormulas.size(), 1u);
-  EXPECT_EQ(form->Link.SmetaFormulas[0].Name, QStringLiteral("Смета_1"));
+  EXPECT_EQ(form->Document().Link().SmetaNormaFormula, QStringLiteral("Двойной+1"));
+  ASSERT_EQ(form->Document().Link().SmetaFormulas.size(), 1u);
+  EXPECT_EQ(form->Document().Link().SmetaFormulas[0].Name, QStringLiteral("Смета_1"));
   // Values are computed as the scheme is read, each row seeing the rows above it.
   const FormulaGrid rows = form->FormulaRowsFromGrid();
   EXPECT_EQ(rows.value(0).value(2), QStringLiteral("6.0"));
   EXPECT_EQ(rows.value(1).value(2), QStringLiteral("12.0"));
 
-  form->UndoList.push_back(form->Scene);
+  form->Document().TakeStep();
   prompter_.QueueAnswer(Answer::Yes);
   EXPECT_TRUE(form->close());
   IniDocument written;
@@ -149,8 +151,8 @@ TEST_F(KorvanFormTest, ExchangeFileIsReadAtStartAndWrittenOnSave) {
 TEST_F(KorvanFormTest, MissingExchangeFileIsSkipped) {
   const QString folder = schemes_.path() + QLatin1Char('/');
   auto form = Start({folder + QStringLiteral("?") + folder + QStringLiteral("absent.ini")});
-  EXPECT_TRUE(form->Link.Linked());
-  EXPECT_TRUE(form->Link.SmetaFormulas.empty());
+  EXPECT_TRUE(form->Document().Link().Linked());
+  EXPECT_TRUE(form->Document().Link().SmetaFormulas.empty());
   EXPECT_TRUE(prompter_.shown.isEmpty());
   // An empty table proposes the first free formula name.
   EXPECT_EQ(form->FormulaRowsFromGrid(), (FormulaGrid{{QStringLiteral("Формула_1"), QString(), QString()}}));
@@ -192,10 +194,10 @@ TEST_F(KorvanFormTest, GridToggleRepaints) {
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(form->SceneBitmap.pixel(40, 7), qRgb(255, 255, 255));
   grid->trigger();
-  EXPECT_TRUE(form->State.GridEnabled);
+  EXPECT_TRUE(form->Document().State().GridEnabled);
   EXPECT_EQ(form->SceneBitmap.pixel(40, 7), qRgb(0xC0, 0xC0, 0xC0));  // the vertical line at x = 40
   grid->trigger();
-  EXPECT_FALSE(form->State.GridEnabled);
+  EXPECT_FALSE(form->Document().State().GridEnabled);
   EXPECT_EQ(form->SceneBitmap.pixel(40, 7), qRgb(255, 255, 255));
 }
 

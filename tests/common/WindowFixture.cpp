@@ -111,13 +111,17 @@ QAction* WindowTest::Action(const char* name) const {
   return a;
 }
 
+void WindowTest::EditFigures(const std::function<void(std::vector<stFigure>&)>& edit) {
+  form_->Document().Change(SchemeChange::None, [&](stScena& scene, FormulaGrid&) { edit(scene.Figures); });
+}
+
 void WindowTest::Select(int index) { Mark(index, false); }
 
 void WindowTest::SelectWithProperties(int index) { Mark(index, true); }
 
 void WindowTest::Mark(int index, bool loadProperties) {
   form_->DeselectAll();
-  Figures()[static_cast<std::size_t>(index)].Selected = true;
+  EditFigures([index](std::vector<stFigure>& figures) { figures[static_cast<std::size_t>(index)].Selected = true; });
   form_->RedrawScene(1);
   if (loadProperties) form_->ShowFigureProperties(index);
   form_->UpdateCommandStates();

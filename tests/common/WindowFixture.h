@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -92,7 +93,9 @@ class WindowTest : public FormTest {
   // One key to whatever has the focus, else to the window.
   void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
 
-  std::vector<stFigure>& Figures() { return form_->Scene.Figures; }
+  const std::vector<stFigure>& Figures() const { return form_->Document().Figures(); }
+  // Changes the open scheme's figures behind the user's back (no undo step), as a test's setting up.
+  void EditFigures(const std::function<void(std::vector<stFigure>&)>& edit);
 
   // Start gives unnamed figures the names "Фигура_N" (N from 1 in list order) before writing.
   bool nameUnnamedFigures_ = false;

@@ -74,7 +74,7 @@ TEST_F(EditingWindowTest, EveryCreationToolDrawsItsKind) {
     y += 30;
   }
   ASSERT_EQ(Figures().size(), std::size(tools));
-  EXPECT_EQ(form_->UndoList.size(), std::size(tools));
+  EXPECT_EQ(form_->Document().UndoList().size(), std::size(tools));
   EXPECT_EQ(Figures()[0].Name, QStringLiteral("Фигура_1"));
   EXPECT_EQ(Figures().back().Name, QStringLiteral("Фигура_11"));
   EXPECT_EQ(form_->FindSelected(), static_cast<int>(std::size(tools)) - 1);
@@ -107,10 +107,10 @@ TEST_F(EditingWindowTest, AClickWithACreationToolCreatesNothing) {
   Press(50, 50);
   Release(50, 50);
   EXPECT_EQ(Figures().size(), 1u);
-  EXPECT_TRUE(form_->UndoList.empty());
+  EXPECT_TRUE(form_->Document().UndoList().empty());
   EXPECT_EQ(form_->FindSelected(), -1);
   EXPECT_EQ(Status(2), QString());
-  EXPECT_TRUE(form_->State.Modified);  // the snapshot came and went; the change flag stays
+  EXPECT_TRUE(form_->Document().State().Modified);  // the snapshot came and went; the change flag stays
 }
 
 TEST_F(EditingWindowTest, TwoPixelsInOneDirectionAreEnough) {
@@ -121,7 +121,7 @@ TEST_F(EditingWindowTest, TwoPixelsInOneDirectionAreEnough) {
   EXPECT_EQ(BoxOf(Figures()[0]), (Box{10, 10, 11, 200}));
   Drag(300, 10, 301, 11);
   EXPECT_EQ(Figures().size(), 1u);
-  EXPECT_EQ(form_->UndoList.size(), 1u);
+  EXPECT_EQ(form_->Document().UndoList().size(), 1u);
 }
 
 TEST_F(EditingWindowTest, APressInsideTheSelectedFigureMovesItWhateverTheTool) {
@@ -149,7 +149,7 @@ TEST_F(EditingWindowTest, MarksResizeAndCornersMayCross) {
   EXPECT_EQ(BoxOf(Figures()[0]), (Box{30, 15, 100, 50}));
   Drag(30, 32, 150, 32);  // left-middle mark past the right edge
   EXPECT_EQ(BoxOf(Figures()[0]), (Box{150, 15, 100, 50}));
-  EXPECT_EQ(form_->UndoList.size(), 2u);
+  EXPECT_EQ(form_->Document().UndoList().size(), 2u);
 }
 
 TEST_F(EditingWindowTest, AOnePixelMoveKeepsItsPlaceButNoUndoStep) {
@@ -157,10 +157,10 @@ TEST_F(EditingWindowTest, AOnePixelMoveKeepsItsPlaceButNoUndoStep) {
   Select(0);
   Drag(50, 30, 51, 30);
   EXPECT_EQ(BoxOf(Figures()[0]), (Box{11, 10, 101, 50}));
-  EXPECT_TRUE(form_->UndoList.empty());
+  EXPECT_TRUE(form_->Document().UndoList().empty());
   Drag(50, 30, 52, 30);
   EXPECT_EQ(BoxOf(Figures()[0]), (Box{13, 10, 103, 50}));
-  EXPECT_EQ(form_->UndoList.size(), 1u);
+  EXPECT_EQ(form_->Document().UndoList().size(), 1u);
 }
 
 TEST_F(EditingWindowTest, ACurveTakesEveryMouseStep) {
@@ -207,7 +207,7 @@ TEST_F(EditingWindowTest, ThePipetteRecoloursTheSelectedFigureAndHandsOver) {
   EXPECT_EQ(Figures()[1].PenColor, 0x0000FFu);
   EXPECT_EQ(form_->Style.PenColor, 0x0000FFu);
   EXPECT_TRUE(ToolDown("NoneSpeedButton1"));
-  EXPECT_EQ(form_->UndoList.size(), 1u);
+  EXPECT_EQ(form_->Document().UndoList().size(), 1u);
 
   // Without a selected figure only the colour of future figures changes; the right button picks
   // the brush colour.
@@ -217,7 +217,7 @@ TEST_F(EditingWindowTest, ThePipetteRecoloursTheSelectedFigureAndHandsOver) {
   Release(150, 150, Qt::RightButton);
   EXPECT_EQ(form_->Style.BrushColor, 0x0000FFu);
   EXPECT_TRUE(ToolDown("PipetkaSpeedButton1"));
-  EXPECT_EQ(form_->UndoList.size(), 1u);
+  EXPECT_EQ(form_->Document().UndoList().size(), 1u);
 }
 
 TEST_F(EditingWindowTest, StatusBarShowsThePointAndTheSelectedSize) {
@@ -252,7 +252,7 @@ TEST_F(EditingWindowTest, DoubleClickSelectsTheTopMostFigureUnderTheMouse) {
   Release(75, 75);
   EXPECT_EQ(form_->FindSelected(), 1);
   EXPECT_EQ(BoxOf(Figures()[1]), (Box{50, 50, 150, 150}));
-  EXPECT_TRUE(form_->UndoList.empty());
+  EXPECT_TRUE(form_->Document().UndoList().empty());
   EXPECT_EQ(QApplication::focusWidget(), form_->findChild<QWidget*>(QStringLiteral("PaintBoxFocusEdit1")));
 }
 
@@ -276,20 +276,24 @@ TEST_F(EditingWindowTest, UndoAndRedoKeysStepThroughTheDrawing) {
 
 TEST_F(EditingWindowTest, UndoRestoresFormulaRowsBackgroundAndSize) {
   Start({Rect(10, 10, 100, 50)});
-  form_->SetFormulaRowsToGrid({{"Пол", "2*3", "6.0"}, {"Стены", "Пол+1", "7.0"}});
+  SchemeDocument& doc = form_->Document();
+  doc.Change(SchemeChange::Rows,
+             [](stScena&, FormulaGrid& rows) { rows = {{"Пол", "2*3", "6.0"}, {"Стены", "Пол+1", "7.0"}}; });
   form_->PushUndo();
-  form_->SetFormulaRowsToGrid({{"Другое", "1", "1.0"}});
-  form_->Scene.ImageWidth = 300;
-  form_->Scene.BackgroundColor = 0x00FF00;
+  doc.Change(SchemeChanges(SchemeChange::Rows) | SchemeChange::Figures, [](stScena& scene, FormulaGrid& rows) {
+    rows = {{"Другое", "1", "1.0"}};
+    scene.ImageWidth = 300;
+    scene.BackgroundColor = 0x00FF00;
+  });
   form_->UndoSpeedButton1Click();
   EXPECT_EQ(form_->FormulaRowsFromGrid(), (FormulaGrid{{"Пол", "2*3", "6.0"}, {"Стены", "Пол+1", "7.0"}}));
-  EXPECT_EQ(form_->Scene.ImageWidth, 640);
-  EXPECT_EQ(form_->State.ImageWidth, 640);
+  EXPECT_EQ(form_->Document().Scene().ImageWidth, 640);
+  EXPECT_EQ(form_->Document().State().ImageWidth, 640);
   EXPECT_EQ(form_->SceneBitmap.width(), 640);
-  EXPECT_EQ(form_->Scene.BackgroundColor, 0xFFFFFFu);
+  EXPECT_EQ(form_->Document().Scene().BackgroundColor, 0xFFFFFFu);
   form_->RedoSpeedButton1Click();
   EXPECT_EQ(form_->FormulaRowsFromGrid(), (FormulaGrid{{"Другое", "1", "1.0"}}));
-  EXPECT_EQ(form_->State.ImageWidth, 300);
+  EXPECT_EQ(form_->Document().State().ImageWidth, 300);
   EXPECT_EQ(form_->SceneBitmap.width(), 300);
 }
 
@@ -300,7 +304,7 @@ TEST_F(EditingWindowTest, RedoMakesTheSchemeAskToBeSaved) {
   form_->UndoSpeedButton1Click();
   form_->RedoSpeedButton1Click();
   form_->UndoSpeedButton1Click();
-  EXPECT_TRUE(form_->UndoList.empty());
+  EXPECT_TRUE(form_->Document().UndoList().empty());
   prompter_.QueueAnswer(Answer::Cancel);
   EXPECT_FALSE(form_->close());
   ASSERT_EQ(prompter_.shown.size(), 1);
@@ -323,7 +327,7 @@ TEST_F(EditingWindowTest, CopyAndPasteTwiceGiveTwoNamedCopiesAtOnePlace) {
   EXPECT_NE(Figures()[1].Guid, Figures()[0].Guid);
   EXPECT_NE(Figures()[2].Guid, Figures()[1].Guid);
   EXPECT_EQ(form_->FindSelected(), 2);
-  EXPECT_EQ(form_->UndoList.size(), 2u);
+  EXPECT_EQ(form_->Document().UndoList().size(), 2u);
 }
 
 TEST_F(EditingWindowTest, CutThenPasteBringsACopyBackUnderANewName) {
@@ -331,7 +335,7 @@ TEST_F(EditingWindowTest, CutThenPasteBringsACopyBackUnderANewName) {
   Select(0);
   Key(Qt::Key_X, Qt::ControlModifier);
   EXPECT_TRUE(Figures().empty());
-  EXPECT_EQ(form_->UndoList.size(), 1u);
+  EXPECT_EQ(form_->Document().UndoList().size(), 1u);
   Key(Qt::Key_V, Qt::ControlModifier);
   ASSERT_EQ(Figures().size(), 1u);
   EXPECT_EQ(BoxOf(Figures()[0]), (Box{30, 30, 70, 60}));
@@ -379,7 +383,7 @@ TEST_F(EditingWindowTest, BindWithTheMouseOverTheChild) {
   EXPECT_EQ(Figures()[1].DeltaXParent, 300);
   EXPECT_EQ(Figures()[1].DeltaYParent, 20);
   EXPECT_EQ(form_->FindSelected(), 0);
-  EXPECT_EQ(form_->UndoList.size(), 1u);
+  EXPECT_EQ(form_->Document().UndoList().size(), 1u);
   // Dragging the parent takes the child along.
   Drag(200, 150, 210, 155);
   EXPECT_EQ(BoxOf(Figures()[1]), (Box{410, 125, 430, 145}));
@@ -403,13 +407,13 @@ TEST_F(EditingWindowTest, BindOverEmptyCanvasOrTheParentBindsNothing) {
   Move(10, 400);
   Key(Qt::Key_F2);
   EXPECT_TRUE(Figures()[1].GuidParent.isEmpty());
-  EXPECT_TRUE(form_->UndoList.empty());
+  EXPECT_TRUE(form_->Document().UndoList().empty());
   EXPECT_EQ(form_->FindSelected(), -1);
   Select(0);
   Move(150, 150);
   Key(Qt::Key_F2);
   EXPECT_TRUE(Figures()[0].GuidParent.isEmpty());
-  EXPECT_TRUE(form_->UndoList.empty());
+  EXPECT_TRUE(form_->Document().UndoList().empty());
   EXPECT_EQ(form_->FindSelected(), 0);
 }
 
@@ -417,11 +421,11 @@ TEST_F(EditingWindowTest, BringToFrontOnlyRecordsARealChange) {
   Start({Rect(10, 10, 20, 20, "A"), Rect(30, 30, 40, 40, "B")});
   Select(1);
   form_->SetTopPositionSpeedButton1Click();
-  EXPECT_TRUE(form_->UndoList.empty());
+  EXPECT_TRUE(form_->Document().UndoList().empty());
   EXPECT_EQ(Figures()[1].Guid, QStringLiteral("B"));
   Select(0);
   Action("SetTopPositionItem1")->trigger();
-  EXPECT_EQ(form_->UndoList.size(), 1u);
+  EXPECT_EQ(form_->Document().UndoList().size(), 1u);
   EXPECT_EQ(Figures()[1].Guid, QStringLiteral("A"));
   EXPECT_TRUE(Figures()[1].Selected);
 }
@@ -433,7 +437,7 @@ TEST_F(EditingWindowTest, FigureListSelectsTheChosenFigure) {
   form_->FigureComboBox1Change();
   EXPECT_EQ(form_->FindSelected(), 1);
   EXPECT_EQ(list->currentIndex(), 1);
-  EXPECT_TRUE(form_->UndoList.empty());
+  EXPECT_TRUE(form_->Document().UndoList().empty());
 }
 
 TEST_F(EditingWindowTest, EscapeClosesTheWindowThroughItsCloseQuestion) {

@@ -85,7 +85,7 @@ TEST_F(MeasurePanelWindowTest, ClickingAFigureShowsItsMeasuresAndDeselectingEmpt
   EXPECT_TRUE(Edit("WFigureEdit1")->isEnabled());
   // Loading the panel changed no figure and took no step.
   EXPECT_DOUBLE_EQ(Figures()[0].Width, 2.5);
-  EXPECT_TRUE(form_->UndoList.empty());
+  EXPECT_TRUE(form_->Document().UndoList().empty());
 
   ClickFigure(400, 400);
   EXPECT_EQ(form_->FindSelected(), -1);
@@ -109,7 +109,7 @@ TEST_F(MeasurePanelWindowTest, WithSeveralSelectedThePanelShowsTheFirstAndChange
   EXPECT_DOUBLE_EQ(Figures()[1].Width, 5);
   EXPECT_DOUBLE_EQ(Figures()[2].Width, 4.25);
   EXPECT_DOUBLE_EQ(Figures()[2].Height, 9);
-  EXPECT_TRUE(form_->UndoList.empty());
+  EXPECT_TRUE(form_->Document().UndoList().empty());
 }
 
 TEST_F(MeasurePanelWindowTest, ACommaTypedInTheLengthArrivesAsAPoint) {
@@ -134,13 +134,13 @@ TEST_F(MeasurePanelWindowTest, ACommaTypedInTheLengthArrivesAsAPoint) {
 TEST_F(MeasurePanelWindowTest, EnteringAnEditIsOneUndoStepForWhatIsTypedThere) {
   Start({Named(Rect(10, 10, 100, 80), QStringLiteral("Стена"), 1, 1)});
   ClickFigure(50, 40);
-  ASSERT_TRUE(form_->UndoList.empty());
+  ASSERT_TRUE(form_->Document().UndoList().empty());
   TypeInto(Edit("WFigureEdit1"), QStringLiteral("7.25"));
-  ASSERT_EQ(form_->UndoList.size(), 1u);  // one step, not one per key
-  EXPECT_DOUBLE_EQ(form_->UndoList.front().Figures[0].Width, 1);
+  ASSERT_EQ(form_->Document().UndoList().size(), 1u);  // one step, not one per key
+  EXPECT_DOUBLE_EQ(form_->Document().UndoList().front().Figures[0].Width, 1);
   TypeInto(Edit("HFigureEdit1"), QStringLiteral("2"));
-  ASSERT_EQ(form_->UndoList.size(), 2u);
-  EXPECT_DOUBLE_EQ(form_->UndoList.front().Figures[0].Width, 7.25);
+  ASSERT_EQ(form_->Document().UndoList().size(), 2u);
+  EXPECT_DOUBLE_EQ(form_->Document().UndoList().front().Figures[0].Width, 7.25);
 
   // Undo brings back the height, then the length, and the panel shows them.
   form_->UndoSpeedButton1Click();
@@ -183,8 +183,8 @@ TEST_F(MeasurePanelWindowTest, EnterInTheNameEditRenamesInFiguresAndFormulas) {
   EXPECT_EQ(Cell(0, 1), QStringLiteral("Стена_Площадь+Стена_Длина"));
   EXPECT_EQ(Cell(0, 2), QStringLiteral("8.0"));
   EXPECT_FALSE(Red(name));
-  EXPECT_EQ(form_->UndoList.size(), 1u);
-  EXPECT_EQ(form_->UndoList.front().Figures[0].Name, QStringLiteral("А"));
+  EXPECT_EQ(form_->Document().UndoList().size(), 1u);
+  EXPECT_EQ(form_->Document().UndoList().front().Figures[0].Name, QStringLiteral("А"));
   EXPECT_EQ(prompter_.shown.size(), 0);
   // The hints of the measure buttons and the figure list follow the new name.
   EXPECT_EQ(Child<QComboBox>("FigureComboBox1")->itemText(0), QStringLiteral("Стена"));
@@ -216,7 +216,7 @@ TEST_F(MeasurePanelWindowTest, ARefusedNameTurnsTheEditRedAndChangesNothing) {
     EXPECT_EQ(name->text(), c.typed);  // the typed text stays for the user to correct
     EXPECT_EQ(Figures()[0].Name, QStringLiteral("А"));
     EXPECT_EQ(Cell(0, 1), QStringLiteral("А_Площадь"));
-    EXPECT_TRUE(form_->UndoList.empty());
+    EXPECT_TRUE(form_->Document().UndoList().empty());
   }
   // Selecting the figure again shows its name in the window colour.
   ClickFigure(400, 400);
@@ -279,12 +279,12 @@ TEST_F(MeasurePanelWindowTest, EditingKeysInTheLengthEditActOnItsTextNotOnTheFig
   ClickFigure(50, 40);
   QLineEdit* width = Edit("WFigureEdit1");
   TypeInto(width, QStringLiteral("34"));
-  ASSERT_EQ(form_->UndoList.size(), 1u);
+  ASSERT_EQ(form_->Document().UndoList().size(), 1u);
   // Ctrl+Z undoes the typing in the edit; the figure history is left alone.
   QTest::keyClick(width, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(width->text(), QStringLiteral("12.5"));
-  EXPECT_EQ(form_->UndoList.size(), 1u);
-  EXPECT_TRUE(form_->RedoList.empty());
+  EXPECT_EQ(form_->Document().UndoList().size(), 1u);
+  EXPECT_TRUE(form_->Document().RedoList().empty());
   // Ctrl+Del deletes the selected text only, never the figure.
   width->setSelection(2, 2);  // ".5"
   QTest::keyClick(width, Qt::Key_Delete, Qt::ControlModifier);
@@ -376,8 +376,7 @@ TEST_F(SendToSmetaWindowTest, SendingTheValueOfAnUnchangedSchemeAsksNothing) {
   StartLinked(kRows);
   form_->FormulaTableWidget()->setCurrentCell(0, 2);
   // Selecting a cell records an undo step for what may be typed there; nothing was.
-  form_->UndoList.clear();
-  form_->State.Modified = false;
+  form_->Document().MarkSaved();
   form_->AddValueInSmetatem1Click();
   EXPECT_EQ(prompter_.shown.size(), 0);
   EXPECT_FALSE(form_->isVisible());
@@ -427,8 +426,7 @@ TEST_F(SendToSmetaWindowTest, AnExchangeFileThatCannotBeWrittenIsToldAndTheWindo
   Start({Named(Rect(10, 10, 100, 80), QStringLiteral("Стена"), 3.2, 2.5)}, kRows, unwritable);
   form_->FormulaTableWidget()->setCurrentCell(0, 1);
   // Selecting a cell records an undo step for what may be typed there; nothing was.
-  form_->UndoList.clear();
-  form_->State.Modified = false;
+  form_->Document().MarkSaved();
   form_->AddFormulaInSmetaItem1Click();
   ASSERT_EQ(prompter_.shown.size(), 1);
   EXPECT_EQ(prompter_.shown[0].kind, test::ScriptedPrompter::Shown::Warning);

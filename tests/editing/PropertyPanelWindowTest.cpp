@@ -74,7 +74,7 @@ TEST_F(PropertyPanelWindowTest, PenColourWithoutASelectionOnlyChangesNewFigures)
   EXPECT_EQ(prompter_.shown.last().text, QStringLiteral("0"));
   EXPECT_EQ(Child<QFrame>("PenColorPanel1")->palette().color(QPalette::Window), QColor(255, 0, 0));
   EXPECT_EQ(Figures()[0].PenColor, 0u);
-  EXPECT_TRUE(form_->UndoList.empty());
+  EXPECT_TRUE(form_->Document().UndoList().empty());
   Tool("RectSpeedButton1");
   Drag(10, 10, 60, 60);
   ASSERT_EQ(Figures().size(), 2u);
@@ -87,16 +87,16 @@ TEST_F(PropertyPanelWindowTest, ColoursOfTheSelectedFigureWithOneUndoStepEach) {
   prompter_.QueueColor(0x00FF00);
   Child<QToolButton>("BrushColorSpeedButton1")->click();
   EXPECT_EQ(Figures()[0].BrushColor, 0x00FF00u);
-  EXPECT_EQ(form_->UndoList.size(), 1u);
+  EXPECT_EQ(form_->Document().UndoList().size(), 1u);
   // A cancelled dialog changes nothing.
   prompter_.QueueColor(std::nullopt);
   Child<QToolButton>("PenColorSpeedButton1")->click();
   EXPECT_EQ(Figures()[0].PenColor, 0u);
-  EXPECT_EQ(form_->UndoList.size(), 1u);
+  EXPECT_EQ(form_->Document().UndoList().size(), 1u);
   prompter_.QueueColor(0x123456);
   Child<QToolButton>("PenColorSpeedButton1")->click();
   EXPECT_EQ(Figures()[0].PenColor, 0x123456u);
-  EXPECT_EQ(form_->UndoList.size(), 2u);
+  EXPECT_EQ(form_->Document().UndoList().size(), 2u);
   EXPECT_TRUE(Child<QAction>("UndoAction1")->isEnabled());
 }
 
@@ -107,12 +107,12 @@ TEST_F(PropertyPanelWindowTest, BrushStyleItemThreeStoresBackDiagonalWithOneUndo
   SelectWithProperties(0);
   Child<QComboBox>("BrushStyleComboBox1")->setCurrentIndex(3);
   EXPECT_EQ(Figures()[0].BrushStyle, 5);
-  EXPECT_EQ(form_->UndoList.size(), 1u);
+  EXPECT_EQ(form_->Document().UndoList().size(), 1u);
   // The clear brush shows as item 0, and loading it is no change.
   SelectWithProperties(1);
   EXPECT_EQ(Child<QComboBox>("BrushStyleComboBox1")->currentIndex(), 0);
   EXPECT_EQ(Figures()[1].BrushStyle, 1);
-  EXPECT_EQ(form_->UndoList.size(), 1u);
+  EXPECT_EQ(form_->Document().UndoList().size(), 1u);
 }
 
 TEST_F(PropertyPanelWindowTest, PenStyleAndWidthOfTheSelectedFigure) {
@@ -120,10 +120,10 @@ TEST_F(PropertyPanelWindowTest, PenStyleAndWidthOfTheSelectedFigure) {
   SelectWithProperties(0);
   Child<QComboBox>("PenStyleComboBox1")->setCurrentIndex(2);
   EXPECT_EQ(Figures()[0].PenStyle, 1);
-  EXPECT_EQ(form_->UndoList.size(), 1u);
+  EXPECT_EQ(form_->Document().UndoList().size(), 1u);
   Child<QSpinBox>("PenWidthUpDown1")->setValue(4);
   EXPECT_EQ(Figures()[0].PenWidth, 4);
-  EXPECT_EQ(form_->UndoList.size(), 2u);
+  EXPECT_EQ(form_->Document().UndoList().size(), 2u);
 }
 
 TEST_F(PropertyPanelWindowTest, PenWidthTwoDisablesThePenStyleAtTheNextRefresh) {
@@ -173,14 +173,14 @@ TEST_F(PropertyPanelWindowTest, PropertiesDialogSetsTheDimensionLinesWithOneUndo
   prompter_.QueueArrowLines(std::nullopt);
   Child<QAction>("PropertiesItem1")->trigger();
   EXPECT_EQ(prompter_.arrowLinesShown, (QList<ArrowLineSettings>{{false, 0, true, 30}}));
-  EXPECT_TRUE(form_->UndoList.empty());
+  EXPECT_TRUE(form_->Document().UndoList().empty());
   prompter_.QueueArrowLines(ArrowLineSettings{true, 0, false, 12});
   Child<QAction>("PropertiesItem1")->trigger();
   EXPECT_EQ(Figures()[0].VidStrelkaLineLengthHor, 1);
   EXPECT_EQ(Figures()[0].StrelkaLineLengthHor, 0);
   EXPECT_EQ(Figures()[0].VidStrelkaLineLengthVer, 0);
   EXPECT_EQ(Figures()[0].StrelkaLineLengthVer, 12);
-  EXPECT_EQ(form_->UndoList.size(), 1u);
+  EXPECT_EQ(form_->Document().UndoList().size(), 1u);
 }
 
 TEST_F(PropertyPanelWindowTest, LoadingAFigureSetsThePanelAndChangesNothing) {
@@ -211,7 +211,7 @@ TEST_F(PropertyPanelWindowTest, LoadingAFigureSetsThePanelAndChangesNothing) {
   after.Selected = before.Selected;
   after.MarkRects = before.MarkRects;
   EXPECT_TRUE(after == before);
-  EXPECT_TRUE(form_->UndoList.empty());
+  EXPECT_TRUE(form_->Document().UndoList().empty());
 }
 
 TEST_F(PropertyPanelWindowTest, AlignmentFontFillAndArrowsOfTheSelectedFigure) {
@@ -219,7 +219,7 @@ TEST_F(PropertyPanelWindowTest, AlignmentFontFillAndArrowsOfTheSelectedFigure) {
   SelectWithProperties(0);
   Child<QToolButton>("TextCenterSpeedButton1")->click();
   EXPECT_EQ(Figures()[0].TextPosition, 1);
-  EXPECT_EQ(form_->UndoList.size(), 1u);
+  EXPECT_EQ(form_->Document().UndoList().size(), 1u);
 
   stFont big = Figures()[0].Font;
   big.Name = QStringLiteral("Arial");
@@ -229,14 +229,14 @@ TEST_F(PropertyPanelWindowTest, AlignmentFontFillAndArrowsOfTheSelectedFigure) {
   Child<QToolButton>("FontSpeedButton1")->click();
   EXPECT_EQ(Figures()[0].Font, big);
   EXPECT_EQ(form_->FontFromDialog(), big);
-  EXPECT_EQ(form_->UndoList.size(), 2u);
+  EXPECT_EQ(form_->Document().UndoList().size(), 2u);
 
   // Fill style and arrows change the figure without an undo step.
   Child<QComboBox>("FigureStyleComboBox1")->setCurrentIndex(1);
   EXPECT_EQ(Figures()[0].VidFill, 1);
   Child<QToolButton>("ShowStrelkiCheckBox1")->click();
   EXPECT_FALSE(Figures()[0].ShowStrelki);
-  EXPECT_EQ(form_->UndoList.size(), 2u);
+  EXPECT_EQ(form_->Document().UndoList().size(), 2u);
 }
 
 TEST_F(PropertyPanelWindowTest, FontWithoutASelectionIsTheFontOfNewFigures) {
@@ -267,7 +267,7 @@ TEST_F(PropertyPanelWindowTest, ActivationResetsTheStyleBoxesWithoutTouchingTheF
     EXPECT_EQ(Child<QComboBox>(name)->currentIndex(), 0) << name;
   EXPECT_EQ(Figures()[0].BrushStyle, 6);
   EXPECT_EQ(Figures()[0].VidFill, 1);
-  EXPECT_TRUE(form_->UndoList.empty());
+  EXPECT_TRUE(form_->Document().UndoList().empty());
 }
 
 TEST_F(PropertyPanelWindowTest, TypingIntoANewTextBox) {
@@ -277,7 +277,7 @@ TEST_F(PropertyPanelWindowTest, TypingIntoANewTextBox) {
   ASSERT_EQ(Figures().size(), 1u);
   EXPECT_TRUE(form_->Timer1->isActive());
   ASSERT_TRUE(form_->TextEditingActive());
-  const std::size_t undo = form_->UndoList.size();
+  const std::size_t undo = form_->Document().UndoList().size();
   Keys(QStringLiteral("Дом"));
   EXPECT_EQ(Figures()[0].Text, QStringLiteral("Дом"));
   Key(Qt::Key_Home);
@@ -294,7 +294,7 @@ TEST_F(PropertyPanelWindowTest, TypingIntoANewTextBox) {
   Key(Qt::Key_Delete);
   EXPECT_EQ(Figures()[0].Text, QStringLiteral("До"));
   // Typing takes no snapshot.
-  EXPECT_EQ(form_->UndoList.size(), undo);
+  EXPECT_EQ(form_->Document().UndoList().size(), undo);
 }
 
 TEST_F(PropertyPanelWindowTest, DoubleClickOnTheSelectedRectangleStartsEditingWithOneSnapshot) {
@@ -303,10 +303,10 @@ TEST_F(PropertyPanelWindowTest, DoubleClickOnTheSelectedRectangleStartsEditingWi
   EXPECT_FALSE(form_->Timer1->isActive());
   DoubleClick(50, 50);
   EXPECT_TRUE(form_->TextEditingActive());
-  EXPECT_EQ(form_->UndoList.size(), 1u);
+  EXPECT_EQ(form_->Document().UndoList().size(), 1u);
   Keys(QStringLiteral("ab"));
   EXPECT_EQ(Figures()[0].Text, QStringLiteral("ab"));
-  EXPECT_EQ(form_->UndoList.size(), 1u);
+  EXPECT_EQ(form_->Document().UndoList().size(), 1u);
   // A click on empty canvas ends editing.
   Click(500, 400);
   EXPECT_FALSE(form_->Timer1->isActive());
@@ -328,7 +328,7 @@ TEST_F(PropertyPanelWindowTest, TheBlinkShowsTheCaretFromTheFirstTick) {
   Drag(10, 10, 300, 100);
   ASSERT_TRUE(form_->TextEditingActive());
   form_->Timer1Tag = 0;
-  form_->State.BlinkCount = 10;
+  form_->Document().State().BlinkCount = 10;
   form_->Timer1Timer();
   EXPECT_EQ(form_->Timer1Tag, 1);
   // The next repaint draws the caret: a vertical line near the box's left edge.

@@ -69,7 +69,7 @@ TEST_F(PictureWindowTest, ThePictureToolTakesAFileInOneUndoStep) {
   ASSERT_FALSE(prompter_.shown.isEmpty());
   EXPECT_EQ(prompter_.shown[0].kind, test::ScriptedPrompter::Shown::OpenFile);
   EXPECT_EQ(prompter_.shown[0].text, QStringLiteral("Рисунок (*.bmp *.jpg *.jpeg)"));
-  EXPECT_EQ(form_->UndoList.size(), 1u);
+  EXPECT_EQ(form_->Document().UndoList().size(), 1u);
   EXPECT_EQ(form_->FindSelected(), 0);
 
   // Drawn squeezed into 100 x 50: red on the left, blue on the right, nothing beyond.
@@ -97,7 +97,7 @@ TEST_F(PictureWindowTest, ANewPictureWithoutAFileIsDiscarded) {
     Tool("PictureSpeedButton1");
     DragThroughMiddle(10, 10, 110, 60);
     EXPECT_TRUE(Figures().empty()) << c.what;
-    EXPECT_TRUE(form_->UndoList.empty()) << c.what;
+    EXPECT_TRUE(form_->Document().UndoList().empty()) << c.what;
   }
   EXPECT_EQ(Warnings(), 2);
 }
@@ -112,13 +112,13 @@ TEST_F(PictureWindowTest, TheSnapshotToolTakesTheCameraFrame) {
   ASSERT_EQ(Figures().size(), 1u);
   EXPECT_TRUE(Figures()[0].Is(FigureKind::Photo));
   EXPECT_EQ(Figures()[0].Picture, frame);
-  EXPECT_EQ(form_->UndoList.size(), 1u);
+  EXPECT_EQ(form_->Document().UndoList().size(), 1u);
 
   // Cancelling the camera dialog leaves no figure and no step.
   prompter_.QueuePhoto(std::nullopt);
   DragThroughMiddle(300, 300, 400, 400);
   EXPECT_EQ(Figures().size(), 1u);
-  EXPECT_EQ(form_->UndoList.size(), 1u);
+  EXPECT_EQ(form_->Document().UndoList().size(), 1u);
   EXPECT_EQ(prompter_.photoDialogs, 2);
 }
 
@@ -155,9 +155,9 @@ TEST_F(PictureWindowTest, CancellingTheOpenDialogChangesNothing) {
   prompter_.QueueFileName(QString());
   Action("LoadPicturesItem1")->trigger();
   EXPECT_EQ(Figures()[0].Picture, before);
-  EXPECT_TRUE(form_->UndoList.empty());
+  EXPECT_TRUE(form_->Document().UndoList().empty());
   EXPECT_EQ(Warnings(), 0);
-  EXPECT_FALSE(form_->State.Modified);
+  EXPECT_FALSE(form_->Document().State().Modified);
 }
 
 TEST_F(PictureWindowTest, BadFilesKeepTheOldPictureAndTakeNoUndoStep) {
@@ -182,9 +182,9 @@ TEST_F(PictureWindowTest, BadFilesKeepTheOldPictureAndTakeNoUndoStep) {
     prompter_.QueueFileName(File(QString::fromUtf8(c.name), c.bytes));
     Action("LoadPicturesItem1")->trigger();
     EXPECT_EQ(Figures()[0].Picture, before) << c.name;
-    EXPECT_TRUE(form_->UndoList.empty()) << c.name;
+    EXPECT_TRUE(form_->Document().UndoList().empty()) << c.name;
     ASSERT_EQ(prompter_.shown.back().kind, test::ScriptedPrompter::Shown::Warning) << c.name;
-    EXPECT_EQ(prompter_.shown.back().caption, form_->State.Title);
+    EXPECT_EQ(prompter_.shown.back().caption, form_->Document().State().Title);
     EXPECT_TRUE(prompter_.shown.back().text.contains(QString::fromUtf8(c.says)))
         << c.name << ": " << prompter_.shown.back().text.toStdString();
   }
@@ -203,7 +203,7 @@ TEST_F(PictureWindowTest, ALoadedPictureIsOneUndoStep) {
   // The figure keeps its rectangle; the picture is squeezed into it.
   EXPECT_EQ(Figures()[0].X1, 110);
   EXPECT_EQ(Figures()[0].Y1, 60);
-  EXPECT_EQ(form_->UndoList.size(), 1u);
+  EXPECT_EQ(form_->Document().UndoList().size(), 1u);
   form_->UndoSpeedButton1Click();
   EXPECT_EQ(Figures()[0].Picture, before);
 }
@@ -219,19 +219,19 @@ TEST_F(PictureWindowTest, TheOriginalSizeGrowsFromTheFirstCornerEitherWay) {
     prompter_.QueueFileName(path);
     Action("LoadPicturesItem1")->trigger();
     ASSERT_EQ(Figures()[0].Picture.size(), QSize(300, 200));
-    const std::size_t steps = form_->UndoList.size();
+    const std::size_t steps = form_->Document().UndoList().size();
     Action("SetOrignialSizeItem1")->trigger();
     EXPECT_EQ(Figures()[0].X0, c.x0);
     EXPECT_EQ(Figures()[0].Y0, c.y0);
     EXPECT_EQ(Figures()[0].X1, c.wantX1);
     EXPECT_EQ(Figures()[0].Y1, c.wantY1);
-    EXPECT_EQ(form_->UndoList.size(), steps + 1);
+    EXPECT_EQ(form_->Document().UndoList().size(), steps + 1);
     // Drawn at its own size now: the blue half reaches the far corner.
     EXPECT_GT(qBlue(ScenePixel(c.wantX1 - 5, c.wantY1 - 5)), 200);
     EXPECT_GT(qRed(ScenePixel(c.x0 + 5, c.y0 + 5)), 200);
     // Again: nothing to change, no step.
     Action("SetOrignialSizeItem1")->trigger();
-    EXPECT_EQ(form_->UndoList.size(), steps + 1);
+    EXPECT_EQ(form_->Document().UndoList().size(), steps + 1);
     form_->UndoSpeedButton1Click();
     EXPECT_EQ(Figures()[0].X1, c.x1);
     EXPECT_EQ(Figures()[0].Y1, c.y1);
@@ -244,7 +244,7 @@ TEST_F(PictureWindowTest, TheOriginalSizeOfAnEmptyPictureKeepsTheFigure) {
   Action("SetOrignialSizeItem1")->trigger();
   EXPECT_EQ(Figures()[0].X1, 110);
   EXPECT_EQ(Figures()[0].Y1, 60);
-  EXPECT_TRUE(form_->UndoList.empty());
+  EXPECT_TRUE(form_->Document().UndoList().empty());
 }
 
 TEST_F(PictureWindowTest, CtrlDoubleClickOpensTheViewerOfAPicture) {
@@ -277,14 +277,14 @@ TEST_F(PictureWindowTest, TheSnapshotMenuReplacesThePictureInOneStep) {
   prompter_.QueuePhoto(std::nullopt);
   Action("PhotoWebItem1")->trigger();
   EXPECT_EQ(Figures()[0].Picture, pic.Picture);
-  EXPECT_TRUE(form_->UndoList.empty());
+  EXPECT_TRUE(form_->Document().UndoList().empty());
 
   QImage frame(640, 487, QImage::Format_RGB32);
   frame.fill(qRgb(1, 2, 3));
   prompter_.QueuePhoto(frame);
   Action("PhotoWebItem1")->trigger();
   EXPECT_EQ(Figures()[0].Picture, frame);
-  EXPECT_EQ(form_->UndoList.size(), 1u);
+  EXPECT_EQ(form_->Document().UndoList().size(), 1u);
 }
 
 TEST_F(PictureWindowTest, ALoadedPictureSurvivesSaveAndLoadPixelForPixel) {

@@ -75,7 +75,7 @@ TEST_F(TableWindowTest, TheToolDrawsATableInOneUndoStep) {
   }
   EXPECT_EQ(names.size(), 10);
   EXPECT_EQ(form_->FindSelected(), 0);  // the origin, the drawn figure
-  EXPECT_EQ(form_->UndoList.size(), 1u);
+  EXPECT_EQ(form_->Document().UndoList().size(), 1u);
 
   form_->UndoSpeedButton1Click();
   EXPECT_TRUE(Figures().empty());
@@ -87,7 +87,7 @@ TEST_F(TableWindowTest, ACancelledDialogLeavesNothing) {
   Tool("TableSpeedButton1");
   DragThroughMiddle(100, 100, 300, 200);
   EXPECT_TRUE(Figures().empty());
-  EXPECT_TRUE(form_->UndoList.empty());
+  EXPECT_TRUE(form_->Document().UndoList().empty());
 }
 
 TEST_F(TableWindowTest, TheTableMenuIsShownForACellOnly) {
@@ -100,7 +100,7 @@ TEST_F(TableWindowTest, TheTableMenuIsShownForACellOnly) {
   rect.Y0 = 300;
   rect.X1 = 450;
   rect.Y1 = 350;
-  Figures().push_back(rect);
+  EditFigures([&rect](std::vector<stFigure>& figures) { figures.push_back(rect); });
   QAction* table = Action("TableItem1");
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->text(), QStringLiteral("Таблица"));
@@ -122,7 +122,7 @@ TEST_F(TableWindowTest, TheTableMenuIsShownForACellOnly) {
 
 TEST_F(TableWindowTest, DeletingAsksAndOnlyYesChangesAnything) {
   StartWithTable();
-  const std::size_t undo = form_->UndoList.size();
+  const std::size_t undo = form_->Document().UndoList().size();
   struct Case {
     const char* action;
     const char* question;
@@ -134,16 +134,16 @@ TEST_F(TableWindowTest, DeletingAsksAndOnlyYesChangesAnything) {
       prompter_.QueueAnswer(a);
       Action(c.action)->trigger();
       EXPECT_EQ(prompter_.shown.back().text, QString::fromUtf8(c.question));
-      EXPECT_EQ(prompter_.shown.back().caption, form_->State.Title);
+      EXPECT_EQ(prompter_.shown.back().caption, form_->Document().State().Title);
       EXPECT_EQ(Figures().size(), 6u);
-      EXPECT_EQ(form_->UndoList.size(), undo);
+      EXPECT_EQ(form_->Document().UndoList().size(), undo);
     }
   }
   Select(CellAt(1, 0));
   prompter_.QueueAnswer(Answer::Yes);
   Action("DeleteTableColumnItem1")->trigger();
   EXPECT_EQ(Figures().size(), 4u);
-  EXPECT_EQ(form_->UndoList.size(), undo + 1);
+  EXPECT_EQ(form_->Document().UndoList().size(), undo + 1);
   EXPECT_EQ(Figures()[CellAt(0, 0)].X0, 100);
   EXPECT_TRUE(Figures()[CellAt(0, 0)].GuidParent.isEmpty());
 
@@ -156,7 +156,7 @@ TEST_F(TableWindowTest, DeletingAsksAndOnlyYesChangesAnything) {
   prompter_.QueueAnswer(Answer::Yes);
   Action("DeleteTableItem1")->trigger();
   EXPECT_TRUE(Figures().empty());
-  EXPECT_EQ(form_->UndoList.size(), undo + 3);
+  EXPECT_EQ(form_->Document().UndoList().size(), undo + 3);
 
   for (int i = 0; i < 3; ++i) form_->UndoSpeedButton1Click();
   EXPECT_EQ(Figures().size(), 6u);
@@ -165,7 +165,7 @@ TEST_F(TableWindowTest, DeletingAsksAndOnlyYesChangesAnything) {
 TEST_F(TableWindowTest, InsertingGrowsTheTableAndUndoTakesItBack) {
   StartWithTable(2, 2);
   const std::vector<stFigure> before = Figures();
-  const std::size_t undo = form_->UndoList.size();
+  const std::size_t undo = form_->Document().UndoList().size();
   Select(CellAt(0, 0));
   Action("AddTableColumnLeftItem1")->trigger();
   EXPECT_EQ(Figures().size(), 6u);
@@ -173,7 +173,7 @@ TEST_F(TableWindowTest, InsertingGrowsTheTableAndUndoTakesItBack) {
   Action("AddTableRowTopItem1")->trigger();
   Action("AddTableRowBottomItem1")->trigger();
   EXPECT_EQ(Figures().size(), 16u);
-  EXPECT_EQ(form_->UndoList.size(), undo + 4);
+  EXPECT_EQ(form_->Document().UndoList().size(), undo + 4);
   const int origin = CellAt(0, 0);
   ASSERT_GE(origin, 0);
   EXPECT_EQ(Figures()[origin].X0, 50);
@@ -196,7 +196,7 @@ TEST_F(TableWindowTest, PropertiesRecolourTheWholeTableWithCountsShownFixed) {
   look.CellBorderColor = 0x0000FF;
   look.CellBorderWidth = 3;
   prompter_.QueueTableAnswer(look);
-  const std::size_t undo = form_->UndoList.size();
+  const std::size_t undo = form_->Document().UndoList().size();
   Action("TablePropertiesItem1")->trigger();
   ASSERT_EQ(prompter_.tableShown.size(), 2);
   EXPECT_FALSE(prompter_.tableShown[1].countsEditable);
@@ -208,11 +208,11 @@ TEST_F(TableWindowTest, PropertiesRecolourTheWholeTableWithCountsShownFixed) {
     EXPECT_EQ(f.PenColor, 0x0000FFu);
     EXPECT_EQ(f.PenWidth, 3);
   }
-  EXPECT_EQ(form_->UndoList.size(), undo + 1);
+  EXPECT_EQ(form_->Document().UndoList().size(), undo + 1);
 
   prompter_.QueueTableAnswer(std::nullopt);  // cancelled: nothing, no undo step
   Action("TablePropertiesItem1")->trigger();
-  EXPECT_EQ(form_->UndoList.size(), undo + 1);
+  EXPECT_EQ(form_->Document().UndoList().size(), undo + 1);
 }
 
 TEST_F(TableWindowTest, DraggingARightMarkMovesTheColumnBorderAndInsideOutIsRefused) {
@@ -220,7 +220,7 @@ TEST_F(TableWindowTest, DraggingARightMarkMovesTheColumnBorderAndInsideOutIsRefu
   Tool("NoneSpeedButton1");
   const int cell = CellAt(1, 1);
   Select(cell);
-  const std::size_t undo = form_->UndoList.size();
+  const std::size_t undo = form_->Document().UndoList().size();
   // The right-middle mark of the cell (150, 120)-(200, 140).
   DragThroughMiddle(200, 130, 215, 131);
   for (int r = 0; r < 3; ++r) {
@@ -228,7 +228,7 @@ TEST_F(TableWindowTest, DraggingARightMarkMovesTheColumnBorderAndInsideOutIsRefu
     EXPECT_EQ(Figures()[CellAt(r, 2)].X0, 215);
     EXPECT_EQ(Figures()[CellAt(r, 2)].X1, 250);
   }
-  EXPECT_EQ(form_->UndoList.size(), undo + 1);
+  EXPECT_EQ(form_->Document().UndoList().size(), undo + 1);
 
   // Past the left edge the cell would turn inside out: the step is refused.
   Mouse(QEvent::MouseButtonPress, 215, 130);
@@ -257,7 +257,7 @@ TEST_F(TableWindowTest, DoubleClickOnAnyCellTypesIntoThatCellWithOneUndoStep) {
   StartWithTable();
   Tool("NoneSpeedButton1");
   form_->DeselectAll();
-  const std::size_t undo = form_->UndoList.size();
+  const std::size_t undo = form_->Document().UndoList().size();
   // Row 1, column 2 spans (200, 120)-(250, 140); it was not selected before the double click.
   Mouse(QEvent::MouseButtonPress, 225, 130);
   Mouse(QEvent::MouseButtonRelease, 225, 130);
@@ -267,7 +267,7 @@ TEST_F(TableWindowTest, DoubleClickOnAnyCellTypesIntoThatCellWithOneUndoStep) {
   ASSERT_GE(cell, 0);
   EXPECT_EQ(form_->FindSelected(), cell);
   ASSERT_TRUE(form_->TextEditingActive());
-  EXPECT_EQ(form_->UndoList.size(), undo + 1);
+  EXPECT_EQ(form_->Document().UndoList().size(), undo + 1);
 
   for (QChar c : QStringLiteral("Итого")) {
     QTest::sendKeyEvent(QTest::Press, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
@@ -278,7 +278,7 @@ TEST_F(TableWindowTest, DoubleClickOnAnyCellTypesIntoThatCellWithOneUndoStep) {
     if (i != cell) {
       EXPECT_TRUE(Figures()[static_cast<std::size_t>(i)].Text.isEmpty()) << i;
     }
-  EXPECT_EQ(form_->UndoList.size(), undo + 1);  // all the typing is one step
+  EXPECT_EQ(form_->Document().UndoList().size(), undo + 1);  // all the typing is one step
 
   form_->UndoSpeedButton1Click();
   EXPECT_TRUE(Figures()[static_cast<std::size_t>(CellAt(1, 2))].Text.isEmpty());
@@ -286,17 +286,19 @@ TEST_F(TableWindowTest, DoubleClickOnAnyCellTypesIntoThatCellWithOneUndoStep) {
 
 TEST_F(TableWindowTest, ATableIsSavedAndLoadedIntact) {
   StartWithTable(2, 2);
-  Figures()[CellAt(1, 1)].Text = QStringLiteral("Итого");
+  EditFigures([this](std::vector<stFigure>& figures) { figures[CellAt(1, 1)].Text = QStringLiteral("Итого"); });
   const QString path = schemes_.path() + QStringLiteral("/Схема.kvn");
-  ASSERT_TRUE(SaveShemaFile(path, form_->Scene, form_->FormulaRowsFromGrid(), form_->State));
+  ASSERT_TRUE(SaveShemaFile(path, form_->Document().Scene(), form_->FormulaRowsFromGrid(), form_->Document().State()));
   std::vector<stFigure> saved = Figures();
   form_->OpenCurrentScheme();
   ASSERT_EQ(Figures().size(), saved.size());
   for (std::size_t i = 0; i < saved.size(); ++i) {
     saved[i].Selected = false;
-    Figures()[i].TextLines = saved[i].TextLines;
-    Figures()[i].MarkRects = saved[i].MarkRects;
-    EXPECT_EQ(Figures()[i], saved[i]) << i;
+    // What painting lays out is not stored.
+    stFigure loaded = Figures()[i];
+    loaded.TextLines = saved[i].TextLines;
+    loaded.MarkRects = saved[i].MarkRects;
+    EXPECT_EQ(loaded, saved[i]) << i;
   }
 }
 

@@ -60,9 +60,10 @@ class LibraryWindowTest : public test::FormTest {
 
   // A change as every editing command makes it: a snapshot first, then the scene changes.
   static void Edit(TKorvanForm1& form) {
-    form.UndoList.push_back(form.Scene);
-    form.State.Modified = true;
-    form.Scene.Figures.pop_back();
+    form.Document().Edit(SchemeChange::Figures, [](stScena& scene, FormulaGrid&) {
+      scene.Figures.pop_back();
+      return true;
+    });
   }
 
   QList<Shown::Kind> Kinds() const {
@@ -79,23 +80,23 @@ TEST_F(LibraryWindowTest, TheListShowsFileNamesWithoutExtensionsAndOpensTheChose
   QComboBox* list = form->ShemaList();
   EXPECT_EQ(Items(list), (QStringList{QStringLiteral("A"), QStringLiteral("b")}));
   EXPECT_EQ(list->currentIndex(), 0);
-  EXPECT_EQ(form->State.ShemaFile, Folder() + QStringLiteral("A.kvn"));
+  EXPECT_EQ(form->Document().State().ShemaFile, Folder() + QStringLiteral("A.kvn"));
 
   list->setCurrentIndex(1);
   form->ShemaComboBox1Select(1);
   // The file keeps the case of its extension, also on a file system that tells cases apart.
-  EXPECT_EQ(form->State.ShemaFile, Folder() + QStringLiteral("b.KVN"));
-  EXPECT_EQ(form->Scene.Figures.size(), 3u);
+  EXPECT_EQ(form->Document().State().ShemaFile, Folder() + QStringLiteral("b.KVN"));
+  EXPECT_EQ(form->Document().Scene().Figures.size(), 3u);
   EXPECT_TRUE(prompter_.shown.isEmpty());  // nothing changed: no question
 }
 
 TEST_F(LibraryWindowTest, AnEmptyFolderListsTheDefaultSchemeWithoutWritingIt) {
   auto form = Start();
   EXPECT_EQ(Items(form->ShemaList()), QStringList{QStringLiteral("Схема 1")});
-  EXPECT_EQ(form->State.ShemaFile, Folder() + QStringLiteral("Схема 1.kvn"));
-  EXPECT_FALSE(QFileInfo::exists(form->State.ShemaFile));
+  EXPECT_EQ(form->Document().State().ShemaFile, Folder() + QStringLiteral("Схема 1.kvn"));
+  EXPECT_FALSE(QFileInfo::exists(form->Document().State().ShemaFile));
   form->findChild<QAction*>(QStringLiteral("SaveShemaItem1"))->trigger();
-  EXPECT_TRUE(QFileInfo::exists(form->State.ShemaFile));
+  EXPECT_TRUE(QFileInfo::exists(form->Document().State().ShemaFile));
 }
 
 TEST_F(LibraryWindowTest, CreatingANameAFileHasInAnyCaseIsRefusedAndAskedAgain) {
@@ -114,14 +115,14 @@ TEST_F(LibraryWindowTest, CreatingANameAFileHasInAnyCaseIsRefusedAndAskedAgain) 
   EXPECT_EQ(prompter_.shown[1].caption, QStringLiteral("Korvan"));
   EXPECT_EQ(prompter_.shown[2].initial, QStringLiteral("a"));  // the typed name comes back
   EXPECT_EQ(Items(form->ShemaList()), (QStringList{QStringLiteral("A"), QStringLiteral("b")}));
-  EXPECT_EQ(form->State.ShemaFile, Folder() + QStringLiteral("A.kvn"));
+  EXPECT_EQ(form->Document().State().ShemaFile, Folder() + QStringLiteral("A.kvn"));
 }
 
 TEST_F(LibraryWindowTest, ACyrillicNameIsTakenInSmallLettersOnlyOnceItsSchemeIsSaved) {
   auto form = Start();
   prompter_.QueueInput(QStringLiteral("ДОМ"));
   ASSERT_TRUE(form->CreateNewShema());
-  EXPECT_EQ(form->State.ShemaFile, Folder() + QStringLiteral("ДОМ.kvn"));
+  EXPECT_EQ(form->Document().State().ShemaFile, Folder() + QStringLiteral("ДОМ.kvn"));
   // Not saved yet: the small-letter name is free (the list holds both).
   prompter_.QueueInput(QStringLiteral("дом"));
   ASSERT_TRUE(form->CreateNewShema());
@@ -180,9 +181,9 @@ TEST_F(LibraryWindowTest, ANewSchemeWhileEditsAreUnsavedAsksOnce) {
   ASSERT_TRUE(form->CreateNewShema());
   ASSERT_EQ(Kinds(), (QList<Shown::Kind>{Shown::Input, Shown::Question}));
   EXPECT_EQ(prompter_.shown[1].text, QStringLiteral("Сохранить схему?"));
-  EXPECT_EQ(form->State.ShemaFile, Folder() + QStringLiteral("Новая.kvn"));
-  EXPECT_TRUE(form->Scene.Figures.empty());
-  EXPECT_TRUE(form->UndoList.empty());
+  EXPECT_EQ(form->Document().State().ShemaFile, Folder() + QStringLiteral("Новая.kvn"));
+  EXPECT_TRUE(form->Document().Scene().Figures.empty());
+  EXPECT_TRUE(form->Document().UndoList().empty());
   EXPECT_EQ(form->ShemaList()->currentText(), QStringLiteral("Новая"));
   EXPECT_EQ(FiguresOnDisk(Folder() + QStringLiteral("A.kvn")), 2u);   // not saved
   EXPECT_FALSE(QFileInfo::exists(Folder() + QStringLiteral("Новая.kvn")));  // not written until saved
@@ -196,8 +197,8 @@ TEST_F(LibraryWindowTest, YesOnTheSaveQuestionOfASwitchSavesTheSchemeLeft) {
   prompter_.QueueAnswer(Answer::Yes);
   form->ShemaComboBox1Select(1);
   EXPECT_EQ(FiguresOnDisk(Folder() + QStringLiteral("A.kvn")), 1u);
-  EXPECT_EQ(form->State.ShemaFile, Folder() + QStringLiteral("B.kvn"));
-  EXPECT_EQ(form->Scene.Figures.size(), 3u);
+  EXPECT_EQ(form->Document().State().ShemaFile, Folder() + QStringLiteral("B.kvn"));
+  EXPECT_EQ(form->Document().Scene().Figures.size(), 3u);
 }
 
 TEST_F(LibraryWindowTest, ASwitchWhoseSaveFailsKeepsTheSchemeAndItsChanges) {
@@ -213,10 +214,10 @@ TEST_F(LibraryWindowTest, ASwitchWhoseSaveFailsKeepsTheSchemeAndItsChanges) {
   form->ShemaComboBox1Select(1);
   ASSERT_EQ(Kinds(), (QList<Shown::Kind>{Shown::Question, Shown::Warning}));
   EXPECT_TRUE(prompter_.shown[1].text.startsWith(QStringLiteral("Не удалось сохранить схему: ")));
-  EXPECT_EQ(form->State.ShemaFile, Folder() + QStringLiteral("A.kvn"));
-  EXPECT_EQ(form->Scene.Figures.size(), 1u);
-  EXPECT_EQ(form->UndoList.size(), 1u);
-  EXPECT_TRUE(form->State.Modified);
+  EXPECT_EQ(form->Document().State().ShemaFile, Folder() + QStringLiteral("A.kvn"));
+  EXPECT_EQ(form->Document().Scene().Figures.size(), 1u);
+  EXPECT_EQ(form->Document().UndoList().size(), 1u);
+  EXPECT_TRUE(form->Document().State().Modified);
   EXPECT_EQ(form->ShemaList()->currentIndex(), 0);
 }
 
@@ -235,10 +236,10 @@ TEST_F(LibraryWindowTest, DeleteWithYesThenNoKeepsTheFileReopensTheFirstAndDrops
             QStringLiteral("Вы уверены что хотите удалить схему без возможности восстановления?"));
   EXPECT_EQ(FiguresOnDisk(Folder() + QStringLiteral("B.kvn")), 3u);
   EXPECT_EQ(form->ShemaList()->currentIndex(), 0);
-  EXPECT_EQ(form->State.ShemaFile, Folder() + QStringLiteral("A.kvn"));
-  EXPECT_EQ(form->Scene.Figures.size(), 1u);
-  EXPECT_TRUE(form->UndoList.empty());
-  EXPECT_FALSE(form->State.Modified);
+  EXPECT_EQ(form->Document().State().ShemaFile, Folder() + QStringLiteral("A.kvn"));
+  EXPECT_EQ(form->Document().Scene().Figures.size(), 1u);
+  EXPECT_TRUE(form->Document().UndoList().empty());
+  EXPECT_FALSE(form->Document().State().Modified);
 }
 
 TEST_F(LibraryWindowTest, DeleteWithYesTwiceRemovesTheFileAndOpensTheFirstLeft) {
@@ -250,7 +251,7 @@ TEST_F(LibraryWindowTest, DeleteWithYesTwiceRemovesTheFileAndOpensTheFirstLeft) 
   form->DeleteShema();
   EXPECT_FALSE(QFileInfo::exists(Folder() + QStringLiteral("A.kvn")));
   EXPECT_EQ(Items(form->ShemaList()), QStringList{QStringLiteral("B")});
-  EXPECT_EQ(form->State.ShemaFile, Folder() + QStringLiteral("B.kvn"));
+  EXPECT_EQ(form->Document().State().ShemaFile, Folder() + QStringLiteral("B.kvn"));
 
   // The first answer other than Yes ends the command at once.
   prompter_.shown.clear();
@@ -271,16 +272,16 @@ TEST_F(LibraryWindowTest, AfterOpeningAnExternalFileSaveWritesThereWithNoItemSel
   ASSERT_EQ(Kinds(), QList<Shown::Kind>{Shown::OpenFile});
   EXPECT_EQ(prompter_.shown[0].text, QStringLiteral("Схема (*.kvn)"));
   EXPECT_EQ(form->ShemaList()->currentIndex(), -1);
-  EXPECT_EQ(form->State.ShemaFile, external);
-  EXPECT_EQ(form->Scene.Figures.size(), 3u);
+  EXPECT_EQ(form->Document().State().ShemaFile, external);
+  EXPECT_EQ(form->Document().Scene().Figures.size(), 3u);
 
   Edit(*form);
   form->findChild<QAction*>(QStringLiteral("SaveShemaItem1"))->trigger();
   EXPECT_EQ(FiguresOnDisk(external), 2u);
   EXPECT_EQ(FiguresOnDisk(Folder() + QStringLiteral("A.kvn")), 1u);
   EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), QStringList{QStringLiteral("A.kvn")});
-  EXPECT_TRUE(form->UndoList.empty());
-  EXPECT_FALSE(form->State.Modified);
+  EXPECT_TRUE(form->Document().UndoList().empty());
+  EXPECT_FALSE(form->Document().State().Modified);
 }
 
 TEST_F(LibraryWindowTest, OpeningANameThatDoesNotExistStartsAnEmptySchemeThatSavingCreates) {
@@ -290,7 +291,7 @@ TEST_F(LibraryWindowTest, OpeningANameThatDoesNotExistStartsAnEmptySchemeThatSav
   auto form = Start();
   prompter_.QueueFileName(external);
   form->OpenExternalShema();
-  EXPECT_TRUE(form->Scene.Figures.empty());
+  EXPECT_TRUE(form->Document().Scene().Figures.empty());
   EXPECT_TRUE(prompter_.shown.size() == 1);
   form->SaveShemaItem1Click();
   EXPECT_TRUE(QFileInfo::exists(external));
@@ -298,7 +299,7 @@ TEST_F(LibraryWindowTest, OpeningANameThatDoesNotExistStartsAnEmptySchemeThatSav
   // A cancelled dialog changes nothing.
   prompter_.QueueFileName(QString());
   form->OpenExternalShema();
-  EXPECT_EQ(form->State.ShemaFile, external);
+  EXPECT_EQ(form->Document().State().ShemaFile, external);
 }
 
 TEST_F(LibraryWindowTest, SaveToAnExternalFileKeepsTheOpenSchemeButEndsItsHistory) {
@@ -312,17 +313,17 @@ TEST_F(LibraryWindowTest, SaveToAnExternalFileKeepsTheOpenSchemeButEndsItsHistor
   ASSERT_EQ(Kinds(), QList<Shown::Kind>{Shown::SaveFile});
   EXPECT_EQ(FiguresOnDisk(copy), 1u);
   EXPECT_EQ(FiguresOnDisk(Folder() + QStringLiteral("A.kvn")), 2u);
-  EXPECT_EQ(form->State.ShemaFile, Folder() + QStringLiteral("A.kvn"));
-  EXPECT_TRUE(form->UndoList.empty());
-  EXPECT_FALSE(form->State.Modified);
+  EXPECT_EQ(form->Document().State().ShemaFile, Folder() + QStringLiteral("A.kvn"));
+  EXPECT_TRUE(form->Document().UndoList().empty());
+  EXPECT_FALSE(form->Document().State().Modified);
 
   // A save that fails is told and keeps the history.
   Edit(*form);
   prompter_.QueueFileName(elsewhere.path() + QStringLiteral("/нет/такой/папки.kvn"));
   form->SaveExternalShema();
   EXPECT_EQ(prompter_.shown.last().kind, Shown::Warning);
-  EXPECT_EQ(form->UndoList.size(), 1u);
-  EXPECT_TRUE(form->State.Modified);
+  EXPECT_EQ(form->Document().UndoList().size(), 1u);
+  EXPECT_TRUE(form->Document().State().Modified);
 }
 
 TEST_F(LibraryWindowTest, AddingToTheListStoresTheDrawingUnderTheNameWithTrailingBlanksCut) {
@@ -332,13 +333,13 @@ TEST_F(LibraryWindowTest, AddingToTheListStoresTheDrawingUnderTheNameWithTrailin
   prompter_.QueueInput(QStringLiteral("  Дом  "));
   form->AddShemaToList();
   const QString stored = Folder() + QStringLiteral("  Дом.kvn");
-  EXPECT_EQ(form->State.ShemaFile, stored);
+  EXPECT_EQ(form->Document().State().ShemaFile, stored);
   EXPECT_EQ(FiguresOnDisk(stored), 1u);
   EXPECT_EQ(FiguresOnDisk(Folder() + QStringLiteral("A.kvn")), 2u);
   EXPECT_EQ(form->ShemaList()->currentText(), QStringLiteral("  Дом"));
-  EXPECT_TRUE(form->UndoList.empty());
-  EXPECT_FALSE(form->State.Modified);
-  EXPECT_EQ(form->Scene.Figures.size(), 1u);  // the drawing stays as it is
+  EXPECT_TRUE(form->Document().UndoList().empty());
+  EXPECT_FALSE(form->Document().State().Modified);
+  EXPECT_EQ(form->Document().Scene().Figures.size(), 1u);  // the drawing stays as it is
 }
 
 TEST_F(LibraryWindowTest, AddingUnderANameThatCannotBeWrittenKeepsTheOpenFileAndTheList) {
@@ -349,9 +350,9 @@ TEST_F(LibraryWindowTest, AddingUnderANameThatCannotBeWrittenKeepsTheOpenFileAnd
   prompter_.QueueInput(QStringLiteral("Папка"));
   form->AddShemaToList();
   ASSERT_EQ(Kinds(), (QList<Shown::Kind>{Shown::Input, Shown::Warning}));
-  EXPECT_EQ(form->State.ShemaFile, Folder() + QStringLiteral("A.kvn"));
+  EXPECT_EQ(form->Document().State().ShemaFile, Folder() + QStringLiteral("A.kvn"));
   EXPECT_EQ(Items(form->ShemaList()), QStringList{QStringLiteral("A")});
-  EXPECT_EQ(form->UndoList.size(), 1u);
+  EXPECT_EQ(form->Document().UndoList().size(), 1u);
 }
 
 TEST_F(LibraryWindowTest, ClearingAsksEmptiesTheSceneAndTheTableAndIsAChange) {
@@ -360,13 +361,13 @@ TEST_F(LibraryWindowTest, ClearingAsksEmptiesTheSceneAndTheTableAndIsAChange) {
   auto form = Start();
   prompter_.QueueAnswer(Answer::No);
   form->ClearShema();
-  EXPECT_EQ(form->Scene.Figures.size(), 2u);
-  EXPECT_FALSE(form->State.Modified);
+  EXPECT_EQ(form->Document().Scene().Figures.size(), 2u);
+  EXPECT_FALSE(form->Document().State().Modified);
 
   prompter_.QueueAnswer(Answer::Yes);
   form->findChild<QAction*>(QStringLiteral("ClearAllItem1"))->trigger();
   EXPECT_EQ(prompter_.shown.last().text, QStringLiteral("Очистить схему?"));
-  EXPECT_TRUE(form->Scene.Figures.empty());
+  EXPECT_TRUE(form->Document().Scene().Figures.empty());
   EXPECT_EQ(form->FormulaRowsFromGrid(), (FormulaGrid{{QStringLiteral("Формула_1"), QString(), QString()}}));
   EXPECT_EQ(form->SceneBitmap.pixel(10, 10), qRgb(255, 255, 255));
   // Closing now must not lose the scheme on the disk without a question.
@@ -383,10 +384,10 @@ TEST_F(LibraryWindowTest, ASettingsFileWithOnlyTheGridStepGivesGridOnAndBlackCol
   file.write("[Grid]\r\nStep=35\r\n");
   file.close();
   auto form = Start();
-  EXPECT_TRUE(form->State.GridEnabled);
-  EXPECT_EQ(form->State.GridStep, 35);
-  EXPECT_EQ(form->State.GridColor, 0u);
-  EXPECT_EQ(form->State.StrelkiColor, 0u);
+  EXPECT_TRUE(form->Document().State().GridEnabled);
+  EXPECT_EQ(form->Document().State().GridStep, 35);
+  EXPECT_EQ(form->Document().State().GridColor, 0u);
+  EXPECT_EQ(form->Document().State().StrelkiColor, 0u);
   EXPECT_TRUE(form->findChild<QAction*>(QStringLiteral("GridItem1"))->isChecked());
   EXPECT_FALSE(form->findChild<QAction*>(QStringLiteral("LupaItem1"))->isChecked());
   EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("LupaPanel1"))->isHidden());
@@ -403,8 +404,8 @@ TEST_F(LibraryWindowTest, ASettingsFileOutOfRangeIsBroughtIntoRangeBeforePaintin
   file.close();
   WriteScheme(Folder() + QStringLiteral("A.kvn"), 1, {{QStringLiteral("Треть"), QStringLiteral("1/3"), QString()}});
   auto form = Start();
-  EXPECT_EQ(form->State.GridStep, 1);
-  EXPECT_EQ(form->State.FormulaZnak, 10);
+  EXPECT_EQ(form->Document().State().GridStep, 1);
+  EXPECT_EQ(form->Document().State().FormulaZnak, 10);
   EXPECT_EQ(form->FormulaRowsFromGrid().value(0).value(2), QStringLiteral("0.3333333333"));
 }
 
@@ -426,16 +427,17 @@ TEST_F(LibraryWindowTest, SettingsAreRewrittenWhenClosingIsCancelled) {
   EXPECT_EQ(onDisk.GridStep, 7);
 
   // The next scheme opened reads the file again.
-  form->State.GridStep = 50;
+  form->Document().State().GridStep = 50;
   prompter_.QueueAnswer(Answer::No);
   form->ShemaComboBox1Select(0);
-  EXPECT_EQ(form->State.GridStep, 7);
+  EXPECT_EQ(form->Document().State().GridStep, 7);
 }
 
 TEST_F(LibraryWindowTest, AcceptedSettingsReachTheSceneTheFiguresAndTheFormulaValues) {
   WriteScheme(Folder() + QStringLiteral("A.kvn"), 2, {{QStringLiteral("Треть"), QStringLiteral("1/3"), QString()}});
   auto form = Start();
-  form->Scene.Figures[0].ShowStrelki = false;
+  form->Document().Change(SchemeChange::Figures,
+                          [](stScena& scene, FormulaGrid&) { scene.Figures[0].ShowStrelki = false; });
   EXPECT_EQ(form->FormulaRowsFromGrid().value(0).value(2), QStringLiteral("0.33"));
 
   // Cancelled: nothing changes.
@@ -444,8 +446,8 @@ TEST_F(LibraryWindowTest, AcceptedSettingsReachTheSceneTheFiguresAndTheFormulaVa
     return false;
   });
   form->ShowSettingsDialog();
-  EXPECT_EQ(form->State.ImageWidth, 640);
-  EXPECT_FALSE(form->State.Modified);
+  EXPECT_EQ(form->Document().State().ImageWidth, 640);
+  EXPECT_FALSE(form->Document().State().Modified);
 
   SettingsDialogValues seen;
   prompter_.QueueSettings([&seen](SettingsDialogValues& v) {
@@ -463,16 +465,16 @@ TEST_F(LibraryWindowTest, AcceptedSettingsReachTheSceneTheFiguresAndTheFormulaVa
   EXPECT_EQ(seen.ImageWidth, 640);
   EXPECT_EQ(seen.MaxImageWidth, 3000);
   EXPECT_EQ(seen.MaxImageHeight, 2000);
-  EXPECT_EQ(form->State.ImageWidth, 800);
-  EXPECT_EQ(form->Scene.ImageWidth, 800);
-  EXPECT_EQ(form->Scene.ImageHeight, 600);
-  EXPECT_EQ(form->Scene.BackgroundColor, 0x0000FFu);
+  EXPECT_EQ(form->Document().State().ImageWidth, 800);
+  EXPECT_EQ(form->Document().Scene().ImageWidth, 800);
+  EXPECT_EQ(form->Document().Scene().ImageHeight, 600);
+  EXPECT_EQ(form->Document().Scene().BackgroundColor, 0x0000FFu);
   EXPECT_EQ(form->SceneBitmap.size(), QSize(800, 600));
   EXPECT_EQ(form->SceneBitmap.pixel(799, 599), qRgb(255, 0, 0));
-  for (const stFigure& f : form->Scene.Figures) EXPECT_TRUE(f.ShowStrelki);
+  for (const stFigure& f : form->Document().Scene().Figures) EXPECT_TRUE(f.ShowStrelki);
   EXPECT_EQ(form->FormulaRowsFromGrid().value(0).value(2), QStringLiteral("0.333"));
   EXPECT_TRUE(form->findChild<QAction*>(QStringLiteral("GridItem1"))->isChecked());
-  EXPECT_TRUE(form->State.Modified);
+  EXPECT_TRUE(form->Document().State().Modified);
 }
 
 TEST_F(LibraryWindowTest, F1OpensTheHelpDocumentOrSaysItIsMissing) {

@@ -14,6 +14,7 @@
 #include "app/KorvanForm.h"
 #include "editing/PropertyRules.h"
 #include "editing/Selection.h"
+#include "formula/FormulaTable.h"
 
 namespace korvan {
 namespace {
@@ -37,27 +38,24 @@ void SetNamed(QObject& root, const char* name, bool enabled, std::optional<bool>
   }
 }
 
-bool CellBlank(const QTableWidget* grid, int row, int column) {
-  const QTableWidgetItem* item = row >= 0 ? grid->item(row, column) : nullptr;
-  return item == nullptr || item->text().trimmed().isEmpty();
-}
+bool CellBlank(const FormulaGrid& rows, int row, int column) { return RowCell(rows, row, column).trimmed().isEmpty(); }
 
 }  // namespace
 
 void TKorvanForm1::UpdateCommandStates() {
   CommandInputs in;
-  in.UndoEmpty = UndoList.empty();
-  in.RedoEmpty = RedoList.empty();
-  in.ClipboardHasFigure = CopyPaste.HasFigure;
+  in.UndoEmpty = doc_.UndoList().empty();
+  in.RedoEmpty = doc_.RedoList().empty();
+  in.ClipboardHasFigure = doc_.Clipboard().HasFigure;
   in.PenWidth = PenWidthUpDown1->value();
-  in.Linked = Link.Linked();
+  in.Linked = doc_.Link().Linked();
   const auto* schemes = findChild<QComboBox*>(QStringLiteral("ShemaComboBox1"));
   // Without a scheme list the open scheme is the chosen one.
   in.SchemeChosen = schemes == nullptr || schemes->currentIndex() >= 0;
   const int row = FormulaStringGrid1->currentRow();
-  in.RowHasFormula = !CellBlank(FormulaStringGrid1, row, 1);
-  in.RowHasValue = !CellBlank(FormulaStringGrid1, row, 2);
-  const CommandStates st = ComputeCommandStates(Scene.Figures, in);
+  in.RowHasFormula = !CellBlank(doc_.Rows(), row, 1);
+  in.RowHasValue = !CellBlank(doc_.Rows(), row, 2);
+  const CommandStates st = ComputeCommandStates(doc_.Figures(), in);
 
   UndoAction1->setEnabled(st.Undo);
   RedoAction1->setEnabled(st.Redo);
@@ -106,8 +104,8 @@ void TKorvanForm1::UpdateCommandStates() {
 }
 
 void TKorvanForm1::ShowFigureProperties(int index) {
-  if (index < 0 || index >= static_cast<int>(Scene.Figures.size())) return;
-  const stFigure& f = Scene.Figures[static_cast<std::size_t>(index)];
+  if (index < 0 || index >= static_cast<int>(doc_.Figures().size())) return;
+  const stFigure& f = doc_.Figures()[static_cast<std::size_t>(index)];
   // Loading changes no figure: the controls are set from code, which runs none of their handlers.
   {
     const QSignalBlocker b1(FigureStyleComboBox1), b2(PenWidthUpDown1), b3(PenStyleComboBox1),

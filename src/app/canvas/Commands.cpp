@@ -1,110 +1,66 @@
 // The window's editing commands: undo and redo, binding, the figure clipboard, deletion and
-// drawing order. Each takes its snapshot before the scene changes and refreshes the window after.
+// drawing order. Each asks the document for its change; the document's notice repaints.
 
 #include <QLabel>
-#include <QTableWidget>
+#include <QTimer>
 
 #include "app/KorvanForm.h"
-#include "editing/History.h"
 #include "editing/Selection.h"
-#include "formula/FormulaTable.h"
-#include "formula/NamingRules.h"
-#include "support/Guid.h"
 
 namespace korvan {
 
-void TKorvanForm1::CaptureFormulaRows(stScena& scene) { scene.FormulaRows = FormulaRowsFromGrid(); }
+void TKorvanForm1::PushUndo() { doc_.TakeStep(); }
 
-void TKorvanForm1::PushUndo() {
-  PushUndoSnapshot(Scene, FormulaRowsFromGrid(), UndoList, State.UndoDepth, State.Modified);
-}
+void TKorvanForm1::DropNewestUndo() { doc_.DropStep(); }
 
-void TKorvanForm1::DropNewestUndo() { DropNewestSnapshot(UndoList); }
-
-void TKorvanForm1::RestoreFormulaRows() {
-  FormulaGrid rows;
-  ResetFormulaTable(rows, Table, Scene.Figures, State, Link);
-  if (!Scene.FormulaRows.isEmpty()) {
-    rows = Scene.FormulaRows;
-    for (QStringList& row : rows)
-      while (row.size() < 3) row << QString();
-  }
-  SetFormulaRowsToGrid(rows);
-  FormulaPanel1->setText(Table.Status);
-}
-
-void TKorvanForm1::ImagePanel1Resize() {
-  ResizeSceneBitmap();
-  RedrawScene(1);
-  UpdateCommandStates();
-}
-
-namespace {
-
-// What undo and redo share once the scene holds the restored snapshot.
-void AfterRestore(TKorvanForm1& form, stScena& scene, EditorState& state) {
-  form.RestoreFormulaRows();
-  state.ImageWidth = scene.ImageWidth;
-  state.ImageHeight = scene.ImageHeight;
-  form.ImagePanel1Resize();
-  const int s = form.FindSelected();
-  if (s >= 0) form.ShowFigureProperties(s);
-  form.UpdateCommandStates();
-}
-
-}  // namespace
+void TKorvanForm1::ImagePanel1Resize() { doc_.Notify(SchemeChange::Canvas); }
 
 void TKorvanForm1::UndoSpeedButton1Click() {
-  if (!UndoScene(Scene, FormulaRowsFromGrid(), UndoList, RedoList, State.UndoDepth)) return;
-  AfterRestore(*this, Scene, State);
+  SchemeDocument::Batch batch(doc_);
+  if (!doc_.Undo()) return;
+  if (const int s = doc_.FindSelected(); s >= 0) ShowFigureProperties(s);
 }
 
 void TKorvanForm1::RedoSpeedButton1Click() {
-  if (!RedoScene(Scene, FormulaRowsFromGrid(), UndoList, RedoList, State.UndoDepth, State.Modified)) return;
-  AfterRestore(*this, Scene, State);
+  SchemeDocument::Batch batch(doc_);
+  if (!doc_.Redo()) return;
+  if (const int s = doc_.FindSelected(); s >= 0) ShowFigureProperties(s);
 }
 
 void TKorvanForm1::PrivItem1Click() {
   const int parent = FindSelected();
   if (parent < 0) return;
+  SchemeDocument::Batch batch(doc_);
   // The child is the figure under the mouse; picking it deselects the parent for a moment, so the
   // snapshot holds the child selected and an undo of the binding selects the child.
   const int child = PickFigure(MouseX, MouseY);
-  if (CanBind(Scene.Figures, parent, child)) {
-    PushUndo();
-    BindFigure(Scene.Figures, parent, child);
-  }
-  RedrawScene(1);
-  UpdateCommandStates();
+  doc_.Edit(SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection, [&](stScena& scene, FormulaGrid&) {
+    return BindFigure(scene.Figures, parent, child);
+  });
+  doc_.Notify(SchemeChange::Selection);
 }
 
 void TKorvanForm1::CancelPrivItem1Click() {
   const int s = FindSelected();
   if (s < 0) return;
-  PushUndo();
-  UnbindFigure(Scene.Figures, s);
-  RedrawScene(1);
-  UpdateCommandStates();
+  doc_.Edit(SchemeChange::Figures, [&](stScena& scene, FormulaGrid&) {
+    UnbindFigure(scene.Figures, s);
+    return true;
+  });
 }
 
-void TKorvanForm1::CopyFigureItem1Click() {
-  if (!CopyFigure(Scene.Figures, FindSelected(), CopyPaste)) return;
-  UpdateCommandStates();
-}
+void TKorvanForm1::CopyFigureItem1Click() { doc_.CopySelected(); }
 
 void TKorvanForm1::PasteFigureItem1Click() {
-  if (!CopyPaste.HasFigure) return;
-  PushUndo();
-  DeselectAll();
-  const int index = PasteFigure(Scene.Figures, CopyPaste, NewGuidText(), State.PasteOffset);
-  // Named once it is in the list, so that the copied figure's name counts as taken even after a cut.
-  Scene.Figures[static_cast<std::size_t>(index)].Name =
-      UniqueFigureName(FormulaRowsFromGrid(), NamingScope{Scene.Figures, State, Link});
-  RedrawScene(1);
-  UpdateCommandStates();
+  if (!doc_.Clipboard().HasFigure) return;
+  // The paste deselects the other figures inside its own step; the view lets go of them here.
+  Timer1->stop();
+  bsSkinStatusPanel2->setText(QString());
+  doc_.PasteFigure();
 }
 
 void TKorvanForm1::CutFigureItem1Click() {
+  SchemeDocument::Batch batch(doc_);
   CopyFigureItem1Click();
   DeleteFigureItem1Click();
 }
@@ -112,10 +68,8 @@ void TKorvanForm1::CutFigureItem1Click() {
 void TKorvanForm1::DeleteFigureItem1Click() {
   const int s = FindSelected();
   if (s < 0) return;
-  PushUndo();
-  DeleteFigure(Scene.Figures, s);
-  RedrawScene(1);
-  UpdateCommandStates();
+  doc_.Edit(SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection,
+            [&](stScena& scene, FormulaGrid&) { return DeleteFigure(scene.Figures, s); });
 }
 
 void TKorvanForm1::SetTopPositionSpeedButton1Click() { BringToFront(); }
@@ -123,10 +77,14 @@ void TKorvanForm1::SetTopPositionSpeedButton1Click() { BringToFront(); }
 void TKorvanForm1::BringToFront() {
   const int s = FindSelected();
   if (s < 0) return;
-  if (BringToFrontChangesOrder(Scene.Figures, s)) PushUndo();
-  korvan::BringToFront(Scene.Figures, s);
-  RedrawScene(1);
-  UpdateCommandStates();
+  SchemeDocument::Batch batch(doc_);
+  // A figure whose box is already the topmost one takes no step, but is moved all the same.
+  doc_.Edit(SchemeChange::Figures, [&](stScena& scene, FormulaGrid&) {
+    const bool step = BringToFrontChangesOrder(scene.Figures, s);
+    korvan::BringToFront(scene.Figures, s);
+    return step;
+  });
+  doc_.Notify(SchemeChange::Figures);
 }
 
 }  // namespace korvan

@@ -39,17 +39,16 @@ void TKorvanForm1::SetToolCursor() {
 
 void TKorvanForm1::LineSpeedButton1Click() {
   canvasMenuEnabled_ = !PipetteDown();
-  if (canvasMenuEnabled_) {
-    DeselectAll();
-    RedrawScene(1);
-  }
+  SchemeDocument::Batch batch(doc_);
+  if (canvasMenuEnabled_) DeselectAll();
+  doc_.Notify(SchemeChange::None);
   UpdateCommandStates();
 }
 
 void TKorvanForm1::NoneSpeedButton1Click() { canvasMenuEnabled_ = true; }
 
 void TKorvanForm1::UpdateHoverCursor(int x, int y) {
-  switch (HoverCursorAt(Scene.Figures, PipetteDown(), x, y)) {
+  switch (HoverCursorAt(doc_.Figures(), PipetteDown(), x, y)) {
     case HoverCursor::Default: PaintBox1->setCursor(Qt::ArrowCursor); break;
     case HoverCursor::Pipette: PaintBox1->setCursor(ToolCursor(22)); break;
     case HoverCursor::SizeAll: PaintBox1->setCursor(Qt::SizeAllCursor); break;
@@ -81,12 +80,12 @@ void TKorvanForm1::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
       ShowStyleColors();
       const int s = FindSelected();
       if (s >= 0) {
-        PushUndo();
-        stFigure& f = Scene.Figures[static_cast<std::size_t>(s)];
-        (pen ? f.PenColor : f.BrushColor) = *color;
         NoneSpeedButton1->setChecked(true);
-        RedrawScene(1);
-        UpdateCommandStates();
+        doc_.Edit(SchemeChange::Figures, [&](stScena& scene, FormulaGrid&) {
+          stFigure& f = scene.Figures[static_cast<std::size_t>(s)];
+          (pen ? f.PenColor : f.BrushColor) = *color;
+          return true;
+        });
         return;
       }
     }
@@ -96,32 +95,33 @@ void TKorvanForm1::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
   PaintState.MousePressed = true;
 
   const int s = FindSelected();
-  if (s >= 0 && BeginDrag(Scene.Figures[static_cast<std::size_t>(s)], x, y, Drag)) {
-    PushUndo();
+  if (s >= 0 && BeginDrag(doc_.Figures()[static_cast<std::size_t>(s)], x, y, Drag)) {
+    // The step of the drag is taken at its press; its release drops it when the figure stayed.
     PaintState.DragExisting = true;
-    RedrawScene(1);
+    doc_.TakeStep();
+    doc_.Notify(SchemeChange::Figures);
     return;
   }
 
+  SchemeDocument::Batch batch(doc_);
   DeselectAll();
   const FigureKind kind = ToolKind();
   if (kind == FigureKind::None) {
     PaintState.MousePressed = false;
-    RedrawScene(1);
-    UpdateCommandStates();
     return;
   }
 
   SetToolCursor();
-  PushUndo();
   PaintState.DragExisting = false;
   StyleFromPanel();
-  Scene.Figures.push_back(NewFigure(kind, x, y, Style, State.ShowStrelki, NewGuidText()));
-  Scene.BackgroundColor = State.BackgroundColor;
-  Scene.ImageWidth = State.ImageWidth;
-  Scene.ImageHeight = State.ImageHeight;
-  RedrawScene(1);
-  UpdateCommandStates();
+  const EditorState& state = doc_.State();
+  doc_.Edit(SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection, [&](stScena& scene, FormulaGrid&) {
+    scene.Figures.push_back(NewFigure(kind, x, y, Style, state.ShowStrelki, NewGuidText()));
+    scene.BackgroundColor = state.BackgroundColor;
+    scene.ImageWidth = state.ImageWidth;
+    scene.ImageHeight = state.ImageHeight;
+    return true;
+  });
 }
 
 void TKorvanForm1::Image1MouseMove(Qt::KeyboardModifiers shift, int x, int y) {
@@ -135,21 +135,23 @@ void TKorvanForm1::Image1MouseMove(Qt::KeyboardModifiers shift, int x, int y) {
   if (PaintState.MousePressed && !shift.testFlag(Qt::ControlModifier)) {
     const int s = FindSelected();
     if (s >= 0) {
-      if (PaintState.DragExisting) {
-        // A resized cell carries its edges to its column, its row and their neighbours.
-        if (DragFigure(Scene.Figures, s, x, y, Drag) == DragStep::TableResized)
-          RelayoutTableEdges(Scene.Figures, s, Drag.DragMode);
-      } else {
-        ExtendNewFigure(Scene.Figures[static_cast<std::size_t>(s)], x, y);
-      }
-      RedrawScene(1);
+      // Part of the step taken at the press.
+      doc_.Change(SchemeChange::Figures, [&](stScena& scene, FormulaGrid&) {
+        if (PaintState.DragExisting) {
+          // A resized cell carries its edges to its column, its row and their neighbours.
+          if (DragFigure(scene.Figures, s, x, y, Drag) == DragStep::TableResized)
+            RelayoutTableEdges(scene.Figures, s, Drag.DragMode);
+        } else {
+          ExtendNewFigure(scene.Figures[static_cast<std::size_t>(s)], x, y);
+        }
+      });
     }
   }
 
   bsSkinStatusPanel1->setText(QStringLiteral(" X=%1  Y=%2").arg(x).arg(y));
   const int s = FindSelected();
   if (s >= 0) {
-    const stFigure& f = Scene.Figures[static_cast<std::size_t>(s)];
+    const stFigure& f = doc_.Figures()[static_cast<std::size_t>(s)];
     bsSkinStatusPanel2->setText(QStringLiteral(" L=%1  H=%2")
                                     .arg(std::abs(static_cast<qint64>(f.X0) - f.X1))
                                     .arg(std::abs(static_cast<qint64>(f.Y0) - f.Y1)));
@@ -159,18 +161,19 @@ void TKorvanForm1::Image1MouseMove(Qt::KeyboardModifiers shift, int x, int y) {
 }
 
 void TKorvanForm1::DiscardNewFigure(int index) {
-  DropNewestUndo();
-  Scene.Figures.erase(Scene.Figures.begin() + index);
+  doc_.DropStep();
+  doc_.Change(SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection,
+              [index](stScena& scene, FormulaGrid&) { scene.Figures.erase(scene.Figures.begin() + index); });
 }
 
 bool TKorvanForm1::CompleteNewFigure(int index) {
-  // The tools whose figures need more than two corners finish them here, at the release: a text
-  // box takes the typing (StartTextEditing), a picture its file (LoadPicture), a snapshot its camera
-  // frame (TakePhoto), a table its cells (CreateTableCells).
-  if (Scene.Figures[static_cast<std::size_t>(index)].Is(FigureKind::Table)) return CreateTableCells(index);
-  if (Scene.Figures[static_cast<std::size_t>(index)].Is(FigureKind::Picture)) return LoadPicture(index, true);
-  if (Scene.Figures[static_cast<std::size_t>(index)].Is(FigureKind::Photo)) return TakePhoto(index, true);
-  if (Scene.Figures[static_cast<std::size_t>(index)].Is(FigureKind::Text)) StartTextEditing();
+  switch (CompletionOf(doc_.Figures()[static_cast<std::size_t>(index)])) {
+    case NewFigureCompletion::TableCells: return CreateTableCells(index);
+    case NewFigureCompletion::PictureFile: return LoadPicture(index, true);
+    case NewFigureCompletion::CameraFrame: return TakePhoto(index, true);
+    case NewFigureCompletion::TypedText: StartTextEditing(); return true;
+    case NewFigureCompletion::None: return true;
+  }
   return true;
 }
 
@@ -184,78 +187,87 @@ void TKorvanForm1::Image1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift, i
   const int s = FindSelected();
   if (s < 0) return;
 
+  SchemeDocument::Batch batch(doc_);
   bool discarded = false;
-  stFigure& f = Scene.Figures[static_cast<std::size_t>(s)];
+  const stFigure& f = doc_.Figures()[static_cast<std::size_t>(s)];
   if (dragged) {
     // The figure keeps a shift of at most one pixel, but no undo step is spent on it.
-    if (DragMovedLessThan2(f, Drag)) DropNewestUndo();
-  } else if (BelowMinSize(f, State.MinFigureSize)) {
+    if (DragMovedLessThan2(f, Drag)) doc_.DropStep();
+  } else if (BelowMinSize(f, doc_.State().MinFigureSize)) {
     DiscardNewFigure(s);
     discarded = true;
   } else {
-    FinishNewFigure(f, x, y, UniqueFigureName(FormulaRowsFromGrid(), NamingScope{Scene.Figures, State, Link}));
+    const QString name = UniqueFigureName(doc_.Rows(), doc_.Naming());
+    doc_.Change(SchemeChange::Figures, [&](stScena& scene, FormulaGrid&) {
+      FinishNewFigure(scene.Figures[static_cast<std::size_t>(s)], x, y, name);
+    });
     if (!CompleteNewFigure(s)) {
       DiscardNewFigure(s);
       discarded = true;
     }
   }
-  RedrawScene(1);
+  doc_.Notify(SchemeChange::Figures);
   if (!discarded) ShowFigureProperties(s);
-  UpdateCommandStates();
 }
 
 void TKorvanForm1::Image1DblClick(Qt::KeyboardModifiers shift) {
   const int a = FindSelected();
   PaintBoxFocusEdit1->setFocus();
-  const int b = PickFigure(MouseX, MouseY);
-  if (b >= 0) {
-    ShowFigureProperties(b);
-    // In-place text editing of a text box or a rectangle already selected, or of any table cell,
-    // with one undo snapshot for all its typing.
-    const stFigure& f = Scene.Figures[static_cast<std::size_t>(b)];
-    if ((a == b && (f.Is(FigureKind::Text) || f.Is(FigureKind::Rectangle))) || f.Is(FigureKind::Table)) {
-      PushUndo();
-      StartTextEditing();
+  bool viewPicture = false;
+  {
+    SchemeDocument::Batch batch(doc_);
+    const int b = PickFigure(MouseX, MouseY);
+    if (b >= 0) {
+      ShowFigureProperties(b);
+      // One undo snapshot for all the typing in place.
+      if (DoubleClickEditsText(doc_.Figures()[static_cast<std::size_t>(b)], a == b)) {
+        doc_.TakeStep();
+        StartTextEditing();
+      }
+      // Ctrl with the double click opens the picture of a picture figure at its own size.
+      viewPicture = shift.testFlag(Qt::ControlModifier) && ShowsPicture(doc_.Figures()[static_cast<std::size_t>(b)]);
     }
+    doc_.Notify(SchemeChange::Selection);
   }
-  RedrawScene(1);
-  // Ctrl with the double click opens the picture of a picture figure at its own size.
-  if (b >= 0 && shift.testFlag(Qt::ControlModifier) &&
-      (Scene.Figures[static_cast<std::size_t>(b)].Is(FigureKind::Picture) ||
-       Scene.Figures[static_cast<std::size_t>(b)].Is(FigureKind::Photo)))
-    ViewPictiureItem1Click();
+  if (viewPicture) ViewPictiureItem1Click();
   UpdateCommandStates();
 }
 
 void TKorvanForm1::PaintBox1Click() { PaintBoxFocusEdit1->setFocus(); }
 
-int TKorvanForm1::FindSelected() const { return korvan::FindSelected(Scene.Figures); }
+int TKorvanForm1::FindSelected() const { return doc_.FindSelected(); }
 
 void TKorvanForm1::DeselectAll() {
-  DeselectAllFigures(Scene.Figures);
+  doc_.Change(SchemeChange::Selection, [](stScena& scene, FormulaGrid&) { DeselectAllFigures(scene.Figures); });
   Timer1->stop();
   bsSkinStatusPanel2->setText(QString());
 }
 
 int TKorvanForm1::PickFigure(int x, int y) {
+  SchemeDocument::Batch batch(doc_);
   DeselectAll();
-  return korvan::PickFigure(Scene.Figures, x, y);
+  int picked = -1;
+  doc_.Change(SchemeChange::Selection,
+              [&](stScena& scene, FormulaGrid&) { picked = korvan::PickFigure(scene.Figures, x, y); });
+  return picked;
 }
 
 void TKorvanForm1::SelectAllItem1Click() {
-  SelectAllFigures(Scene.Figures);
-  RedrawScene(1);
-  UpdateCommandStates();
+  doc_.Change(SchemeChange::Selection, [](stScena& scene, FormulaGrid&) { SelectAllFigures(scene.Figures); });
 }
 
 void TKorvanForm1::FigureComboBox1Change() {
   const int index = FigureComboBox1->currentIndex();
-  if (index < 0 || index >= static_cast<int>(Scene.Figures.size())) return;
-  DeselectAll();
-  Scene.Figures[static_cast<std::size_t>(index)].Selected = true;
-  RedrawScene(1);  // refills the list
+  if (index < 0 || index >= static_cast<int>(doc_.Figures().size())) return;
+  {
+    SchemeDocument::Batch batch(doc_);
+    DeselectAll();
+    doc_.Change(SchemeChange::Selection, [index](stScena& scene, FormulaGrid&) {
+      scene.Figures[static_cast<std::size_t>(index)].Selected = true;
+    });
+  }
+  // The repaint refilled the list and showed its first name.
   FigureComboBox1->setCurrentIndex(index);
-  UpdateCommandStates();
 }
 
 }  // namespace korvan

@@ -17,14 +17,15 @@ namespace korvan {
 
 void TKorvanForm1::RedrawScene(int refreshMeasures) {
   PaintState.CaretShown = CaretBlinkOn();
-  painter_.RedrawScene(SceneBitmap, Scene, State, PaintState);
+  doc_.UpdateLayout(
+      [this](stScena& scene, EditorState& state) { painter_.RedrawScene(SceneBitmap, scene, state, PaintState); });
   // The panel edits the first selected figure, so it shows that one.
   if (refreshMeasures != 0)
-    if (const int s = FindSelected(); s >= 0) ShowFigureMeasures(Scene.Figures[static_cast<std::size_t>(s)]);
+    if (const int s = FindSelected(); s >= 0) ShowFigureMeasures(doc_.Figures()[static_cast<std::size_t>(s)]);
 
   // Refilling a long list on every drag step costs more than comparing it; the list shows its
   // first name after a redraw either way.
-  const QStringList names = FigureNames(Scene);
+  const QStringList names = FigureNames(doc_.Scene());
   bool same = FigureComboBox1->count() == names.size();
   for (int i = 0; same && i < names.size(); ++i) same = FigureComboBox1->itemText(i) == names[i];
   if (same) {
@@ -39,8 +40,8 @@ void TKorvanForm1::RedrawScene(int refreshMeasures) {
 }
 
 void TKorvanForm1::ResizeSceneBitmap() {
-  if (!korvan::ResizeSceneBitmap(SceneBitmap, State))
-    CurrentPrompter().Warn(State.Title, QStringLiteral("Не хватает оперативной памяти!"));
+  if (!korvan::ResizeSceneBitmap(SceneBitmap, doc_.State()))
+    CurrentPrompter().Warn(doc_.State().Title, QStringLiteral("Не хватает оперативной памяти!"));
 }
 
 void TKorvanForm1::DrawMagnifier(int x, int y) { LupaPaintBox1->ShowAround(QPoint(x, y)); }
@@ -48,7 +49,7 @@ void TKorvanForm1::DrawMagnifier(int x, int y) { LupaPaintBox1->ShowAround(QPoin
 void TKorvanForm1::SaveAsBitmapItem1Click() {
   QString filter;
   const QString path = QFileDialog::getSaveFileName(
-      this, QStringLiteral("Сохранить как рисунок"), State.ShemaFolder,
+      this, QStringLiteral("Сохранить как рисунок"), doc_.State().ShemaFolder,
       QStringLiteral("Рисунок (*.bmp);;Рисунок PNG (*.png)"), &filter);
   if (path.isEmpty()) return;
   SaveSceneImageTo(path, filter.contains(QStringLiteral("png")) ? QStringLiteral("png") : QStringLiteral("bmp"));
@@ -63,7 +64,7 @@ bool TKorvanForm1::SaveSceneImageTo(QString path, const QString& defaultSuffix) 
   QString error;
   const bool saved = SaveSceneImage(SceneBitmap, path, format, &error);
   QGuiApplication::restoreOverrideCursor();
-  if (!saved) CurrentPrompter().Warn(State.Title, error);
+  if (!saved) CurrentPrompter().Warn(doc_.State().Title, error);
   return saved;
 }
 

@@ -16,9 +16,9 @@ namespace korvan {
 
 void TKorvanForm1::StartTextEditing() {
   Timer1->start();
-  State.CaretLine = 0;
-  State.CaretColumn = 0;
-  State.CaretPos = 0;
+  doc_.State().CaretLine = 0;
+  doc_.State().CaretColumn = 0;
+  doc_.State().CaretPos = 0;
 }
 
 bool TKorvanForm1::TextEditingActive() const {
@@ -35,7 +35,7 @@ void TKorvanForm1::Timer1Timer() {
   // boxes alone. Every other change of the scene repaints it whole when it happens.
   const QRect image(QPoint(0, 0), SceneBitmap.size());
   QRect area;
-  for (const stFigure& f : Scene.Figures) {
+  for (const stFigure& f : doc_.Figures()) {
     if (!f.Selected) continue;
     const auto clampX = [&](int x) { return std::clamp(x, -1, image.width()); };
     const auto clampY = [&](int y) { return std::clamp(y, -1, image.height()); };
@@ -45,10 +45,12 @@ void TKorvanForm1::Timer1Timer() {
   area &= image;
   if (!area.isEmpty()) {
     PaintState.CaretShown = CaretBlinkOn();
-    painter_.RedrawScene(SceneBitmap, Scene, State, PaintState, area);
+    doc_.UpdateLayout([&](stScena& scene, EditorState& state) {
+      painter_.RedrawScene(SceneBitmap, scene, state, PaintState, area);
+    });
     PaintBox1->update(area);
   }
-  BlinkTick(State, Timer1Tag);
+  BlinkTick(doc_.State(), Timer1Tag);
 }
 
 bool TKorvanForm1::CanvasKeyPress(QKeyEvent* event) {
@@ -62,25 +64,36 @@ bool TKorvanForm1::CanvasKeyPress(QKeyEvent* event) {
 
 bool TKorvanForm1::FormKeyPress(const QString& text) {
   if (!TextEditingActive()) return false;
-  stFigure& f = Scene.Figures[static_cast<std::size_t>(FindSelected())];
-  for (QChar c : text) {
-    // Control characters (Enter, Backspace, Delete, Esc) type nothing; they are still taken.
-    if (c.unicode() < 32 || c.unicode() == 127) continue;
-    if (!AcceptsTypedCharacter(c)) {
-      QApplication::beep();
-      continue;
+  const std::size_t s = static_cast<std::size_t>(FindSelected());
+  // Part of the step the start of the editing took; the figure is painted here, not by the notice.
+  doc_.Change(SchemeChange::FigureText, [&](stScena& scene, FormulaGrid&) {
+    stFigure& f = scene.Figures[s];
+    for (QChar c : text) {
+      // Control characters (Enter, Backspace, Delete, Esc) type nothing; they are still taken.
+      if (c.unicode() < 32 || c.unicode() == 127) continue;
+      if (!AcceptsTypedCharacter(c)) {
+        QApplication::beep();
+        continue;
+      }
+      TypeCharacter(f, doc_.State(), c);
+      Timer1Tag = 1;
+      PaintState.CaretShown = CaretBlinkOn();
+      painter_.LayoutAndDrawText(SceneBitmap, f, scene, doc_.State(), PaintState);
     }
-    TypeCharacter(f, State, c);
-    Timer1Tag = 1;
-    PaintState.CaretShown = CaretBlinkOn();
-    painter_.LayoutAndDrawText(SceneBitmap, f, Scene, State, PaintState);
-  }
+  });
   return true;
 }
 
 bool TKorvanForm1::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
   if (!TextEditingActive()) return false;
-  stFigure& f = Scene.Figures[static_cast<std::size_t>(FindSelected())];
+  const std::size_t s = static_cast<std::size_t>(FindSelected());
+  doc_.Change(SchemeChange::FigureText, [&](stScena& scene, FormulaGrid&) { TextEditingKey(scene, s, key, shift); });
+  return true;
+}
+
+void TKorvanForm1::TextEditingKey(stScena& scene, std::size_t index, int key, Qt::KeyboardModifiers shift) {
+  stFigure& f = scene.Figures[index];
+  EditorState& state = doc_.State();
   const bool ctrl = shift.testFlag(Qt::ControlModifier);
   std::optional<CaretKey> caret;
   switch (key) {
@@ -91,27 +104,20 @@ bool TKorvanForm1::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
     case Qt::Key_Home: caret = ctrl ? CaretKey::CtrlHome : CaretKey::Home; break;
     case Qt::Key_End: caret = ctrl ? CaretKey::CtrlEnd : CaretKey::End; break;
     case Qt::Key_Backspace:
-      if (BackspaceKey(f, State)) {
-        Timer1Tag = 1;
-        PaintState.CaretShown = CaretBlinkOn();
-        painter_.DrawFigure(SceneBitmap, f, Scene, State, PaintState);
-      }
-      return true;
     case Qt::Key_Delete:
-      if (DeleteKey(f, State)) {
+      if (key == Qt::Key_Backspace ? BackspaceKey(f, state) : DeleteKey(f, state)) {
         Timer1Tag = 1;
         PaintState.CaretShown = CaretBlinkOn();
-        painter_.DrawFigure(SceneBitmap, f, Scene, State, PaintState);
+        painter_.DrawFigure(SceneBitmap, f, scene, state, PaintState);
       }
-      return true;
+      return;
     default:
-      return true;
+      return;
   }
-  MoveCaret(f, State, *caret);
+  MoveCaret(f, state, *caret);
   Timer1Tag = 1;
   PaintState.CaretShown = CaretBlinkOn();
-  painter_.LayoutAndDrawText(SceneBitmap, f, Scene, State, PaintState);
-  return true;
+  painter_.LayoutAndDrawText(SceneBitmap, f, scene, state, PaintState);
 }
 
 }  // namespace korvan

@@ -12,12 +12,6 @@
 
 namespace korvan {
 
-namespace {
-
-bool HoldsPicture(const stFigure& f) { return f.Is(FigureKind::Picture) || f.Is(FigureKind::Photo); }
-
-}  // namespace
-
 void TKorvanForm1::BuildPictureMenu(QMenu* popup) {
   LoadPicturesItem1 = NamedAction(this, "LoadPicturesItem1", QStringLiteral("Загрузить из файла..."));
   PhotoWebItem1 = NamedAction(this, "PhotoWebItem1", QStringLiteral("Снимок с Web-камеры..."));
@@ -43,10 +37,22 @@ void TKorvanForm1::BuildPictureMenu(QMenu* popup) {
   popup->insertSeparator(before);
 }
 
+void TKorvanForm1::SetPicture(int index, QImage picture, bool newFigure) {
+  const auto set = [&](stScena& scene, FormulaGrid&) {
+    scene.Figures[static_cast<std::size_t>(index)].Picture = std::move(picture);
+    return true;
+  };
+  // A figure being drawn has its step from the press already.
+  if (newFigure)
+    doc_.Change(SchemeChange::Figures, set);
+  else
+    doc_.Edit(SchemeChange::Figures, set);
+}
+
 bool TKorvanForm1::LoadPicture(int index, bool newFigure) {
   // The command works on the selected figure, the one its callers hand over.
   const int s = FindSelected();
-  if (s < 0 || s != index || !HoldsPicture(Scene.Figures[static_cast<std::size_t>(s)])) return false;
+  if (s < 0 || s != index || !ShowsPicture(doc_.Figures()[static_cast<std::size_t>(s)])) return false;
   const QString path =
       CurrentPrompter().OpenFileName(QStringLiteral("Загрузить картинку"), QString(), QStringLiteral("bmp"),
                                      QStringLiteral("Рисунок (*.bmp *.jpg *.jpeg)"));
@@ -56,27 +62,20 @@ bool TKorvanForm1::LoadPicture(int index, bool newFigure) {
   QGuiApplication::restoreOverrideCursor();
   if (!loaded.Ok()) {
     // The figure keeps the picture it had; nothing is recorded for undo.
-    CurrentPrompter().Warn(State.Title, loaded.error);
+    CurrentPrompter().Warn(doc_.State().Title, loaded.error);
     return false;
   }
-  if (!newFigure) PushUndo();
-  Scene.Figures[static_cast<std::size_t>(s)].Picture = std::move(loaded.image);
-  RedrawScene(1);
-  UpdateCommandStates();
+  SetPicture(s, std::move(loaded.image), newFigure);
   return true;
 }
 
 bool TKorvanForm1::TakePhoto(int index, bool newFigure) {
   const int s = FindSelected();
-  if (s < 0 || s != index || !HoldsPicture(Scene.Figures[static_cast<std::size_t>(s)])) return false;
+  if (s < 0 || s != index || !ShowsPicture(doc_.Figures()[static_cast<std::size_t>(s)])) return false;
   QImage frame;
   if (!CurrentPrompter().TakePhoto(frame) || frame.isNull()) return false;
-  if (!newFigure) PushUndo();
-  Scene.Figures[static_cast<std::size_t>(s)].Picture = frame.format() == QImage::Format_RGB32
-                                                            ? frame
-                                                            : frame.convertToFormat(QImage::Format_RGB32);
-  RedrawScene(1);
-  UpdateCommandStates();
+  SetPicture(s, frame.format() == QImage::Format_RGB32 ? frame : frame.convertToFormat(QImage::Format_RGB32),
+             newFigure);
   return true;
 }
 
@@ -87,18 +86,18 @@ void TKorvanForm1::PhotoWebItem1Click() { TakePhoto(FindSelected()); }
 void TKorvanForm1::ViewPictiureItem1Click() {
   const int s = FindSelected();
   if (s < 0) return;
-  CurrentPrompter().ViewPicture(Scene.Figures[static_cast<std::size_t>(s)].Picture);
+  CurrentPrompter().ViewPicture(doc_.Figures()[static_cast<std::size_t>(s)].Picture);
 }
 
 void TKorvanForm1::SetOrignialSizeItem1Click() {
   const int s = FindSelected();
   if (s < 0) return;
-  stFigure resized = Scene.Figures[static_cast<std::size_t>(s)];
+  stFigure resized = doc_.Figures()[static_cast<std::size_t>(s)];
   if (!SetOriginalPictureSize(resized)) return;
-  PushUndo();
-  Scene.Figures[static_cast<std::size_t>(s)] = std::move(resized);
-  RedrawScene(1);
-  UpdateCommandStates();
+  doc_.Edit(SchemeChange::Figures, [&](stScena& scene, FormulaGrid&) {
+    scene.Figures[static_cast<std::size_t>(s)] = std::move(resized);
+    return true;
+  });
 }
 
 }  // namespace korvan

@@ -48,44 +48,43 @@ void TKorvanForm1::BuildTableMenu(QMenu* popup) {
 void TKorvanForm1::UpdateTableCommandStates() {
   if (!TableItem1) return;
   const int s = FindSelected();
-  TableItem1->setVisible(s >= 0 && Scene.Figures[s].Is(FigureKind::Table));
+  TableItem1->setVisible(s >= 0 && doc_.Figures()[static_cast<std::size_t>(s)].Is(FigureKind::Table));
 }
 
 QStringList TKorvanForm1::NewFigureNamesFor(int count) {
-  return UniqueFigureNames(FormulaRowsFromGrid(), NamingScope{Scene.Figures, State, Link}, count);
+  return UniqueFigureNames(doc_.Rows(), doc_.Naming(), count);
 }
 
 bool TKorvanForm1::CreateTableCells(int index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= Scene.Figures.size()) return false;
-  const stFigure& f = Scene.Figures[index];
+  if (index < 0 || static_cast<std::size_t>(index) >= doc_.Figures().size()) return false;
+  const stFigure& f = doc_.Figures()[static_cast<std::size_t>(index)];
   TableSettings settings;
-  settings.ColumnCount = State.DefaultTableColumns;
-  settings.RowCount = State.DefaultTableRows;
+  settings.ColumnCount = doc_.State().DefaultTableColumns;
+  settings.RowCount = doc_.State().DefaultTableRows;
   settings.CellBackgroundColor = f.BrushColor;
   settings.CellBorderColor = f.PenColor;
   settings.CellBorderWidth = std::clamp(f.PenWidth, kMinTableBorderWidth, kMaxTableBorderWidth);
   settings.CellFont = f.Font;
   if (!CurrentPrompter().EditTableSettings(settings, true)) return false;
-  return korvan::CreateTableCells(Scene.Figures, index, settings,
-                                  [this](int count) { return NewFigureNamesFor(count); });
+  // Part of the step the table tool's press took.
+  bool created = false;
+  doc_.Change(SchemeChange::Figures, [&](stScena& scene, FormulaGrid&) {
+    created = korvan::CreateTableCells(scene.Figures, index, settings,
+                                       [this](int count) { return NewFigureNamesFor(count); });
+  });
+  return created;
 }
 
 bool TKorvanForm1::RunTableCommand(const std::function<bool(std::vector<stFigure>&, int)>& command) {
   const int s = FindSelected();
-  if (s < 0 || !Scene.Figures[s].Is(FigureKind::Table)) return false;
-  PushUndo();
-  if (!command(Scene.Figures, s)) {
-    DropNewestUndo();
-    return false;
-  }
-  RedrawScene(1);
-  UpdateCommandStates();
-  return true;
+  if (s < 0 || !doc_.Figures()[static_cast<std::size_t>(s)].Is(FigureKind::Table)) return false;
+  return doc_.Edit(SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection,
+                   [&](stScena& scene, FormulaGrid&) { return command(scene.Figures, s); });
 }
 
 bool TKorvanForm1::AskTableQuestion(const QString& text) {
   if (FindSelected() < 0) return false;
-  return CurrentPrompter().Ask(State.Title, text) == Answer::Yes;
+  return CurrentPrompter().Ask(doc_.State().Title, text) == Answer::Yes;
 }
 
 void TKorvanForm1::AddTableColumnLeftItem1Click() {
@@ -129,9 +128,9 @@ void TKorvanForm1::DeleteTableItem1Click() {
 
 void TKorvanForm1::TablePropertiesItem1Click() {
   const int s = FindSelected();
-  if (s < 0 || !Scene.Figures[s].Is(FigureKind::Table)) return;
-  const stFigure& cell = Scene.Figures[s];
-  const TableCounts counts = CountTable(Scene.Figures, s);
+  if (s < 0 || !doc_.Figures()[static_cast<std::size_t>(s)].Is(FigureKind::Table)) return;
+  const stFigure& cell = doc_.Figures()[static_cast<std::size_t>(s)];
+  const TableCounts counts = CountTable(doc_.Figures(), s);
   TableSettings settings{counts.Columns, counts.Rows, cell.BrushColor, cell.PenColor,
                          std::clamp(cell.PenWidth, kMinTableBorderWidth, kMaxTableBorderWidth), cell.Font};
   if (!CurrentPrompter().EditTableSettings(settings, false)) return;

@@ -263,19 +263,22 @@ void TKorvanForm1::ApplyFormulaRows(const FormulaGrid& rows) {
     for (int c = 0; c < 3; ++c) grid->SetCellText(r, c, rows[r].value(c));
   if (grid->currentRow() < 0 && !rows.isEmpty()) grid->setCurrentCell(0, 0);
   --formula_->Quiet;
-  Table.CurrentRow = grid->currentRow();
+  doc_.Table().CurrentRow = grid->currentRow();
 }
 
 // ---- Grid events ----
 
 void TKorvanForm1::FormulaStringGrid1GetEditText(int row, int column) {
-  if (column == 0) Table.OldNameFormula = stOldNameFormula{formula_->Grid->CellText(row, 0), row};
+  if (column == 0) doc_.Table().OldNameFormula = stOldNameFormula{RowCell(doc_.Rows(), row, 0), row};
   UpdateCommandStates();
 }
 
 void TKorvanForm1::FormulaStringGrid1SetEditText(int row, int column, const QString& text) {
-  formula_->Grid->SetCellText(row, column, text);
-  State.Modified = true;
+  SchemeDocument::Batch batch(doc_);
+  doc_.Change(SchemeChange::Rows, [&](stScena&, FormulaGrid& rows) {
+    if (row >= 0 && row < rows.size() && column >= 0 && column < 3) RowCells(rows, row)[column] = text;
+  });
+  doc_.MarkModified();
   RecalculateAll(false);
 }
 
@@ -304,55 +307,48 @@ void TKorvanForm1::FormulaStringGrid1Exit() {
 
 void TKorvanForm1::FormulaStringGrid1SelectCell(int row, int /*column*/) {
   if (formula_->Quiet > 0) return;
-  FormulaStringGrid* grid = formula_->Grid;
-  bool allNamed = true;
-  for (int r = 0; r < grid->rowCount() && allNamed; ++r) allNamed = !grid->CellText(r, 0).trimmed().isEmpty();
-  if (allNamed) PushUndo();
-  Table.CurrentRow = row;
+  const FormulaGrid& rows = doc_.Rows();
+  const bool allNamed =
+      std::all_of(rows.begin(), rows.end(), [](const QStringList& r) { return !r.value(0).trimmed().isEmpty(); });
+  if (allNamed) doc_.TakeStep();
+  doc_.Table().CurrentRow = row;
   UpdateFormulaStatus(row);
 }
 
 bool TKorvanForm1::FormulaNameAcceptable(int row) {
-  return CheckFormulaName(FormulaRowsFromGrid(), row, false,
-                          NamingScope{Scene.Figures, State, Link, &formula_->OtherNames});
+  return CheckFormulaName(doc_.Rows(), row, false, doc_.Naming(true));
 }
 
 // ---- Table operations ----
 
 void TKorvanForm1::RecalculateAll(bool showMessages) {
-  FormulaGrid rows = FormulaRowsFromGrid();
-  Table.CurrentRow = formula_->Grid->currentRow();
-  korvan::RecalculateAll(rows, showMessages, Scene.Figures, State, Table);
-  ApplyFormulaRows(rows);
-  FormulaPanel1->setText(Table.Status);
-  // Once for the pass rather than once per row: the states read only the finished cells.
-  UpdateCommandStates();
+  doc_.Table().CurrentRow = formula_->Grid->currentRow();
+  doc_.RecalculateAll(showMessages);
 }
 
 void TKorvanForm1::RecalculateRow(int row, bool showMessages) {
-  FormulaGrid rows = FormulaRowsFromGrid();
-  if (row < 0 || row >= rows.size()) return;
-  Table.CurrentRow = formula_->Grid->currentRow();
-  const FormulaValue v = korvan::RecalculateRow(rows, row, showMessages, Scene.Figures, State, Table);
-  ApplyFormulaRows(rows);
-  FormulaPanel1->setText(Table.Status);
+  if (row < 0 || row >= doc_.Rows().size()) return;
+  doc_.Table().CurrentRow = formula_->Grid->currentRow();
+  FormulaValue v;
+  doc_.Change(SchemeChange::Rows, [&](stScena& scene, FormulaGrid& rows) {
+    v = korvan::RecalculateRow(rows, row, showMessages, scene.Figures, doc_.State(), doc_.Table());
+  });
   if (showMessages && (v.Failure == FormulaFailure::Engine || v.Failure == FormulaFailure::NonFiniteInput))
     FocusGrid(formula_->Grid);
-  UpdateCommandStates();
 }
 
 void TKorvanForm1::UpdateFormulaStatus(int row) {
-  korvan::UpdateFormulaStatus(FormulaRowsFromGrid(), row, Scene.Figures, State, Table);
-  FormulaPanel1->setText(Table.Status);
+  korvan::UpdateFormulaStatus(doc_.Rows(), row, doc_.Figures(), doc_.State(), doc_.Table());
+  FormulaPanel1->setText(doc_.Table().Status);
 }
 
 bool TKorvanForm1::ValidateFormulaName(int row, bool showMessages) {
-  FormulaGrid rows = FormulaRowsFromGrid();
-  if (row < 0 || row >= rows.size()) return false;
-  const bool ok = korvan::ValidateFormulaName(rows, row, showMessages,
-                                              NamingScope{Scene.Figures, State, Link, &formula_->OtherNames},
-                                              Table.OldNameFormula);
-  if (ok) ApplyFormulaRows(rows);
+  if (row < 0 || row >= doc_.Rows().size()) return false;
+  // A refused name leaves the rows as they were, whatever the check did to its copy.
+  FormulaGrid rows = doc_.Rows();
+  const bool ok =
+      korvan::ValidateFormulaName(rows, row, showMessages, doc_.Naming(true), doc_.Table().OldNameFormula);
+  if (ok) doc_.Change(SchemeChange::Rows, [&](stScena&, FormulaGrid& docRows) { docRows = std::move(rows); });
   return ok;
 }
 
@@ -360,19 +356,30 @@ void TKorvanForm1::InsertIntoFormula(const QString& text, int position) {
   FormulaStringGrid* grid = formula_->Grid;
   const int row = grid->currentRow();
   if (row < 0) return;
-  FormulaGrid rows = FormulaRowsFromGrid();
-  const int before = RowCell(rows, row, 1).size();
-  korvan::InsertIntoFormula(rows, row, text, position);
-  ApplyFormulaRows(rows);
+  const int before = static_cast<int>(RowCell(doc_.Rows(), row, 1).size());
+  doc_.Change(SchemeChange::Rows,
+              [&](stScena&, FormulaGrid& rows) { korvan::InsertIntoFormula(rows, row, text, position); });
   // The caret goes after the inserted text when the formula cell is being edited.
   if (QLineEdit* editor = grid->InplaceEditor(); editor && grid->currentColumn() == 1)
-    editor->setCursorPosition(position > 0 && position <= before ? position - 1 + text.size()
+    editor->setCursorPosition(position > 0 && position <= before ? position - 1 + static_cast<int>(text.size())
                                                                  : static_cast<int>(editor->text().size()));
 }
 
-static FormulaValue EvaluateCurrentRow(const FormulaGrid& rows, int row, bool showMessages, const std::vector<stFigure>& figures,
-                                const EditorState& state, FormulaTableState& table) {
-  return CalculateFormulaText(RowCell(rows, row, 1), showMessages, figures, rows, state, &table);
+// The value cell of the current row computed again after an insertion into its formula.
+void TKorvanForm1::EvaluateCurrentRow(bool showMessages) {
+  const int row = formula_->Grid->currentRow();
+  if (row < 0) return;
+  FormulaValue v;
+  doc_.Change(SchemeChange::Rows, [&](stScena& scene, FormulaGrid& rows) {
+    v = CalculateFormulaText(RowCell(rows, row, 1), showMessages, scene.Figures, rows, doc_.State(), &doc_.Table());
+    if (row < rows.size()) RowCells(rows, row)[2] = ZString::FormatNumber(v.Value);
+  });
+  if (showMessages && (v.Failure == FormulaFailure::Engine || v.Failure == FormulaFailure::NonFiniteInput)) {
+    FormulaPanel1->setText(doc_.Table().Status);
+    FocusGrid(formula_->Grid);
+  }
+  formula_->Grid->ShowEditor();
+  UpdateCommandStates();
 }
 
 // ---- Measure commands ----
@@ -388,31 +395,41 @@ void TKorvanForm1::RunMeasureCommand(int kind) {
 }
 
 void TKorvanForm1::InsertMeasure(int kind, int position) {
-  PushUndo();
+  doc_.TakeStep();
   const int s = FindSelected();
   if (s < 0) return;
-  stFigure& figure = Scene.Figures[static_cast<std::size_t>(s)];
   // The name typed in the measure panel is accepted first; without the panel, the figure's own.
   const auto* nameEdit = findChild<QLineEdit*>(QStringLiteral("NameFiguraEdit1"));
-  const QString typed = nameEdit ? nameEdit->text() : figure.Name;
-  FormulaGrid rows = FormulaRowsFromGrid();
-  Table.CurrentRow = formula_->Grid->currentRow();
-  const QString oldName = figure.Name;
-  const int row = Table.CurrentRow;
-  const int before = RowCell(rows, row, 1).size();
-  if (!korvan::InsertMeasure(static_cast<MeasureKind>(kind), figure, typed, position, rows, Table,
-                             NamingScope{Scene.Figures, State, Link, &formula_->OtherNames}))
-    return;
-  const int inserted = RowCell(rows, row, 1).size() - before;
-  ApplyFormulaRows(rows);
-  FormulaPanel1->setText(Table.Status);
+  const QString typed = nameEdit ? nameEdit->text() : doc_.Figures()[static_cast<std::size_t>(s)].Name;
+  doc_.Table().CurrentRow = formula_->Grid->currentRow();
+  const QString oldName = doc_.Figures()[static_cast<std::size_t>(s)].Name;
+  const int row = doc_.Table().CurrentRow;
+  const int before = static_cast<int>(RowCell(doc_.Rows(), row, 1).size());
+
+  // Part of the step taken above: the figure may take the typed name, the formula the measure.
+  // The rows change only when the measure goes in; a name the figure took stays either way.
+  int inserted = 0;
+  {
+    SchemeDocument::Batch batch(doc_);
+    bool ok = false;
+    doc_.Change(SchemeChange::None, [&](stScena& scene, FormulaGrid& docRows) {
+      FormulaGrid rows = docRows;
+      ok = korvan::InsertMeasure(static_cast<MeasureKind>(kind), scene.Figures[static_cast<std::size_t>(s)], typed,
+                                 position, rows, doc_.Table(), doc_.Naming(true));
+      if (!ok) return;
+      inserted = static_cast<int>(RowCell(rows, row, 1).size()) - before;
+      docRows = std::move(rows);
+    });
+    if (doc_.Figures()[static_cast<std::size_t>(s)].Name != oldName) doc_.Notify(SchemeChange::Figures);
+    if (!ok) return;
+    doc_.Notify(SchemeChange::Rows);
+  }
   FormulaStringGrid* grid = formula_->Grid;
   FocusGrid(grid);
   grid->ShowEditor();
   if (QLineEdit* editor = grid->InplaceEditor(); editor && grid->currentColumn() == 1)
     editor->setCursorPosition(position > 0 && position <= before ? position - 1 + inserted
                                                                  : static_cast<int>(editor->text().size()));
-  if (figure.Name != oldName) RedrawScene(1);
   UpdateCommandStates();
 }
 
@@ -426,45 +443,38 @@ void TKorvanForm1::AddInFormulaHeightItem1Click() { RunMeasureCommand(6); }
 // ---- The grid's menu ----
 
 void TKorvanForm1::AddFormulaItem1Click() {
-  PushUndo();
-  FormulaGrid rows = FormulaRowsFromGrid();
-  const QString name = UniqueFormulaName(rows, NamingScope{Scene.Figures, State, Link, &formula_->OtherNames});
-  rows.append(QStringList{name, QString(), QString()});
-  ApplyFormulaRows(rows);
+  doc_.Edit(SchemeChange::Rows, [&](stScena&, FormulaGrid& rows) {
+    rows.append(QStringList{UniqueFormulaName(rows, doc_.Naming(true)), QString(), QString()});
+    return true;
+  });
   FormulaStringGrid* grid = formula_->Grid;
-  grid->setCurrentCell(static_cast<int>(rows.size()) - 1, std::max(grid->currentColumn(), 0));
+  grid->setCurrentCell(static_cast<int>(doc_.Rows().size()) - 1, std::max(grid->currentColumn(), 0));
   FocusGrid(grid);
   UpdateCommandStates();
 }
 
 void TKorvanForm1::DeleteFormulaItem1Click() {
-  if (CurrentPrompter().Ask(State.Title, QStringLiteral("Удалить формулу?")) != Answer::Yes) return;
-  PushUndo();
+  if (CurrentPrompter().Ask(doc_.State().Title, QStringLiteral("Удалить формулу?")) != Answer::Yes) return;
+  doc_.TakeStep();
   FormulaStringGrid* grid = formula_->Grid;
   grid->HideEditor();
-  FormulaGrid rows = FormulaRowsFromGrid();
   const int row = grid->currentRow();
-  if (row < 0 || row >= rows.size()) return;
-  if (rows.size() < 2) {
-    ResetFormulaTable(rows, Table, Scene.Figures, State, Link);
-    ApplyFormulaRows(rows);
-    FormulaPanel1->setText(Table.Status);
-  } else {
-    rows.removeAt(row);
-    ApplyFormulaRows(rows);
-  }
-  UpdateCommandStates();
+  if (row < 0 || row >= doc_.Rows().size()) return;
+  if (doc_.Rows().size() < 2)
+    doc_.ResetRows();
+  else
+    doc_.Change(SchemeChange::Rows, [row](stScena&, FormulaGrid& rows) { rows.removeAt(row); });
 }
 
 void TKorvanForm1::CopyFormulaItem1Click() { formula_->Grid->CopyToClipboard(); }
 
 void TKorvanForm1::CutFormulaItem1Click() {
-  PushUndo();
+  doc_.TakeStep();
   formula_->Grid->CutToClipboard();
 }
 
 void TKorvanForm1::PasteFormulaItem1Click() {
-  PushUndo();
+  doc_.TakeStep();
   formula_->Grid->PasteFromClipboard();
 }
 
@@ -473,43 +483,27 @@ void TKorvanForm1::SelectFormulaItem1Click() { formula_->Grid->SelectAllText(); 
 void TKorvanForm1::AddInFormulaPlusItem1Click(QAction* item) {
   const QString text = item->text().trimmed();
   const int position = formula_->Grid->SelStart() + 1;
-  PushUndo();
+  doc_.TakeStep();
   InsertIntoFormula(text, position);
-  FormulaGrid rows = FormulaRowsFromGrid();
-  const int row = formula_->Grid->currentRow();
-  if (row < 0) return;
-  const FormulaValue v = EvaluateCurrentRow(rows, row, false, Scene.Figures, State, Table);
-  formula_->Grid->SetCellText(row, 2, ZString::FormatNumber(v.Value));
-  formula_->Grid->ShowEditor();
-  UpdateCommandStates();
+  EvaluateCurrentRow(false);
 }
 
 void TKorvanForm1::SubMenu1Click(QAction* item) {
-  PushUndo();
+  doc_.TakeStep();
   const int position = formula_->Grid->SelStart() + 1;
   const auto& list = formula_->UtilsMenuItems;
   const auto it =
       std::find_if(list.begin(), list.end(), [item](const stUtilsMenuItem& u) { return u.Item->text() == item->text(); });
   if (it == list.end()) return;
   InsertIntoFormula(it->Name, position);
-  FormulaGrid rows = FormulaRowsFromGrid();
-  const int row = formula_->Grid->currentRow();
-  if (row < 0) return;
-  const FormulaValue v = EvaluateCurrentRow(rows, row, true, Scene.Figures, State, Table);
-  formula_->Grid->SetCellText(row, 2, ZString::FormatNumber(v.Value));
-  if (v.Failure == FormulaFailure::Engine || v.Failure == FormulaFailure::NonFiniteInput) {
-    FormulaPanel1->setText(Table.Status);
-    FocusGrid(formula_->Grid);
-  }
-  formula_->Grid->ShowEditor();
-  UpdateCommandStates();
+  EvaluateCurrentRow(true);
 }
 
 void TKorvanForm1::FormulaSGPopupMenu1Popup() {
   FormulaRegion& f = *formula_;
   FormulaStringGrid* grid = f.Grid;
   const int s = FindSelected();
-  const QString name = s >= 0 ? Scene.Figures[static_cast<std::size_t>(s)].Name.trimmed() : QString();
+  const QString name = s >= 0 ? doc_.Figures()[static_cast<std::size_t>(s)].Name.trimmed() : QString();
   const bool named = !name.isEmpty();
   const QString quoted = named ? QStringLiteral(" \"") + name + QLatin1Char('"') : QString();
   f.AddInFormulaAreaItem1->menuAction()->setEnabled(named);
@@ -528,10 +522,10 @@ void TKorvanForm1::FormulaSGPopupMenu1Popup() {
   f.CopyFormulaItem1->setEnabled(selection);
   f.CutFormulaItem1->setEnabled(selection);
 
-  const bool linked = Link.Linked();
+  const bool linked = doc_.Link().Linked();
   const int row = grid->currentRow();
-  const bool showValue = linked && !grid->CellText(row, 2).trimmed().isEmpty();
-  const bool showFormula = linked && !grid->CellText(row, 1).trimmed().isEmpty();
+  const bool showValue = linked && !RowCell(doc_.Rows(), row, 2).trimmed().isEmpty();
+  const bool showFormula = linked && !RowCell(doc_.Rows(), row, 1).trimmed().isEmpty();
   f.AddValueInSmetatem1->setVisible(showValue);
   f.AddFormulaInSmetaItem1->setVisible(showFormula);
   const bool chosen = ShemaComboBox1 == nullptr || ShemaComboBox1->currentIndex() >= 0;
@@ -542,9 +536,9 @@ void TKorvanForm1::FormulaSGPopupMenu1Popup() {
   // The names of the other rows, rebuilt at every opening.
   for (const stUtilsMenuItem& u : f.UtilsMenuItems) delete u.Item;
   f.UtilsMenuItems.clear();
-  for (int r = 0; r < grid->rowCount(); ++r) {
+  for (int r = 0; r < doc_.Rows().size(); ++r) {
     if (r == row) continue;
-    const QString rowName = grid->CellText(r, 0);
+    const QString rowName = RowCell(doc_.Rows(), r, 0);
     auto* a = new QAction(rowName, f.AddFormulaInFormulaItem1);
     connect(a, &QAction::triggered, this, [this, a] { SubMenu1Click(a); });
     f.AddFormulaInFormulaItem1->addAction(a);

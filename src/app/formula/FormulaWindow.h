@@ -43,8 +43,6 @@ struct FormulaRegion {
   QAction* AddValueInSmetatem1 = nullptr;
   QAction* AddFormulaInSmetaItem1 = nullptr;
   std::vector<stUtilsMenuItem> UtilsMenuItems;
-  // Names of the other schemes, kept between the checks of painting.
-  OtherSchemeNames OtherNames;
   int Quiet = 0;        // the grid is being filled from code: a moved current cell is no user's choice
   bool InExit = false;  // the messages of leaving the grid move the focus again
 };

@@ -9,11 +9,11 @@
 namespace korvan {
 
 void TKorvanForm1::ShowAbout() {
-  CurrentPrompter().ShowAbout(State.Title, State.VersionText + QStringLiteral(" от ") + State.VersionDate,
-                              State.WebAddress);
+  CurrentPrompter().ShowAbout(doc_.State().Title, doc_.State().VersionText + QStringLiteral(" от ") + doc_.State().VersionDate,
+                              doc_.State().WebAddress);
 }
 
-void TKorvanForm1::OpenWebPage() { CurrentPrompter().OpenExternal(QUrl(State.WebAddress)); }
+void TKorvanForm1::OpenWebPage() { CurrentPrompter().OpenExternal(QUrl(doc_.State().WebAddress)); }
 
 void TKorvanForm1::ShowHelp() { ZDirFile().OpenWithShell(Folders.HelpFile); }
 

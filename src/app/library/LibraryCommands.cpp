@@ -117,29 +117,29 @@ void TKorvanForm1::NameLibraryRibbonButtons() {
 
 void TKorvanForm1::FillShemaList() {
   ShemaComboBox1->clear();
-  ShemaComboBox1->addItems(SchemeListItems(State.ShemaFolder, State.ShemaExt));
+  ShemaComboBox1->addItems(SchemeListItems(doc_.State().ShemaFolder, doc_.State().ShemaExt));
   ShemaComboBox1->setCurrentIndex(0);
 }
 
 bool TKorvanForm1::SwitchScheme(const QString& path) {
-  if (!UndoList.empty() || State.Modified) {
+  if (doc_.HasChanges()) {
     // Cancel counts as No: the switch goes on. A save that failed keeps the scheme open instead,
     // so that its changes are not lost behind the user's back.
-    if (CurrentPrompter().Ask(State.Title, kSaveQuestion) == Answer::Yes && !SaveCurrentScheme()) return false;
+    if (CurrentPrompter().Ask(doc_.State().Title, kSaveQuestion) == Answer::Yes && !SaveCurrentScheme()) return false;
   }
-  State.ShemaFile = path;
+  doc_.State().ShemaFile = path;
   OpenCurrentScheme();
   return true;
 }
 
 void TKorvanForm1::ShemaComboBox1Select(int index) {
   if (index < 0) return;
-  const QString path = SchemePathForItem(State.ShemaFolder, ShemaComboBox1->itemText(index), State.ShemaExt);
+  const QString path = SchemePathForItem(doc_.State().ShemaFolder, ShemaComboBox1->itemText(index), doc_.State().ShemaExt);
   if (SwitchScheme(path)) return;
   // The open scheme stays: its item is shown again.
   int open = -1;
   for (int i = 0; i < ShemaComboBox1->count() && open < 0; ++i)
-    if (SchemePathForItem(State.ShemaFolder, ShemaComboBox1->itemText(i), State.ShemaExt) == State.ShemaFile)
+    if (SchemePathForItem(doc_.State().ShemaFolder, ShemaComboBox1->itemText(i), doc_.State().ShemaExt) == doc_.State().ShemaFile)
       open = i;
   ShemaComboBox1->setCurrentIndex(open);
 }
@@ -157,10 +157,10 @@ std::optional<QString> TKorvanForm1::AskNewShemaName() {
   for (;;) {
     const std::optional<QString> typed = AskShemaName(name);
     if (!typed || typed->isEmpty()) return std::nullopt;
-    QString problem = SchemeNameProblem(*typed, State.ShemaExt);
-    if (problem.isEmpty() && SchemeNameTaken(State.ShemaFolder, *typed, State.ShemaExt)) problem = kShemaExistsText;
+    QString problem = SchemeNameProblem(*typed, doc_.State().ShemaExt);
+    if (problem.isEmpty() && SchemeNameTaken(doc_.State().ShemaFolder, *typed, doc_.State().ShemaExt)) problem = kShemaExistsText;
     if (problem.isEmpty()) return typed;
-    CurrentPrompter().Warn(State.Title, problem);
+    CurrentPrompter().Warn(doc_.State().Title, problem);
     name = *typed;
   }
 }
@@ -182,7 +182,7 @@ bool TKorvanForm1::CreateNewShema() {
   const int previous = ShemaComboBox1->currentIndex();
   SelectShemaItem(*name);
   // No file is written: the new scheme exists on the disk once it is saved.
-  if (SwitchScheme(State.ShemaFolder + *name + State.ShemaExt)) return true;
+  if (SwitchScheme(doc_.State().ShemaFolder + *name + doc_.State().ShemaExt)) return true;
   ShemaComboBox1->setCurrentIndex(previous);
   return false;
 }
@@ -192,11 +192,11 @@ void TKorvanForm1::SaveShemaItem1Click() { SaveCurrentScheme(); }
 void TKorvanForm1::AddShemaToList() {
   const std::optional<QString> name = AskNewShemaName();
   if (!name) return;
-  const QString previous = State.ShemaFile;
-  State.ShemaFile = State.ShemaFolder + *name + State.ShemaExt;
+  const QString previous = doc_.State().ShemaFile;
+  doc_.State().ShemaFile = doc_.State().ShemaFolder + *name + doc_.State().ShemaExt;
   // A scheme that could not be written is not listed, and the drawing stays with its own file.
   if (!SaveCurrentScheme()) {
-    State.ShemaFile = previous;
+    doc_.State().ShemaFile = previous;
     return;
   }
   SelectShemaItem(*name);
@@ -204,22 +204,22 @@ void TKorvanForm1::AddShemaToList() {
 }
 
 void TKorvanForm1::DeleteShema() {
-  if (CurrentPrompter().Ask(State.Title, QStringLiteral("Удалить схему без возможности восстановления?")) !=
+  if (CurrentPrompter().Ask(doc_.State().Title, QStringLiteral("Удалить схему без возможности восстановления?")) !=
       Answer::Yes)
     return;
-  if (CurrentPrompter().Ask(State.Title,
+  if (CurrentPrompter().Ask(doc_.State().Title,
                             QStringLiteral("Вы уверены что хотите удалить схему без возможности восстановления?")) ==
           Answer::Yes &&
-      QFileInfo::exists(State.ShemaFile) && !QFile::remove(State.ShemaFile))
-    CurrentPrompter().Warn(State.Title, QStringLiteral("Не удалось удалить схему: ") + State.ShemaFile);
+      QFileInfo::exists(doc_.State().ShemaFile) && !QFile::remove(doc_.State().ShemaFile))
+    CurrentPrompter().Warn(doc_.State().Title, QStringLiteral("Не удалось удалить схему: ") + doc_.State().ShemaFile);
   // Whatever the answer, the list is read again and its first scheme opened; changes are dropped.
   FormCreate();
 }
 
 void TKorvanForm1::OpenExternalShema() {
   const QString path = CurrentPrompter().OpenFileName(
-      QStringLiteral("Открыть из внешнего файла"), State.ShemaFolder, State.ShemaExt.mid(1),
-      QStringLiteral("Схема (*") + State.ShemaExt + QLatin1Char(')'));
+      QStringLiteral("Открыть из внешнего файла"), doc_.State().ShemaFolder, doc_.State().ShemaExt.mid(1),
+      QStringLiteral("Схема (*") + doc_.State().ShemaExt + QLatin1Char(')'));
   if (path.isEmpty()) return;
   update();
   if (SwitchScheme(path)) ShemaComboBox1->setCurrentIndex(-1);
@@ -227,24 +227,22 @@ void TKorvanForm1::OpenExternalShema() {
 
 void TKorvanForm1::SaveExternalShema() {
   const QString path = CurrentPrompter().SaveFileName(
-      QStringLiteral("Сохранить во внешний файл"), State.ShemaFolder, State.ShemaExt.mid(1),
-      QStringLiteral("Схема (*") + State.ShemaExt + QLatin1Char(')'));
+      QStringLiteral("Сохранить во внешний файл"), doc_.State().ShemaFolder, doc_.State().ShemaExt.mid(1),
+      QStringLiteral("Схема (*") + doc_.State().ShemaExt + QLatin1Char(')'));
   if (path.isEmpty()) return;
   update();
   SaveShemaTo(path);
 }
 
 void TKorvanForm1::ClearShema() {
-  if (CurrentPrompter().Ask(State.Title, QStringLiteral("Очистить схему?")) != Answer::Yes) return;
+  if (CurrentPrompter().Ask(doc_.State().Title, QStringLiteral("Очистить схему?")) != Answer::Yes) return;
+  SchemeDocument::Batch batch(doc_);
   // The scheme on the disk is still whole; closing or switching must ask before it is lost.
-  State.Modified = true;
-  ClearScene(Scene);
-  RedrawScene(1);
+  doc_.MarkModified();
+  doc_.Change(SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection,
+              [](stScena& scene, FormulaGrid&) { ClearScene(scene); });
   bsSkinStatusPanel2->clear();
-  FormulaGrid rows;
-  ResetFormulaTable(rows, Table, Scene.Figures, State, Link);
-  SetFormulaRowsToGrid(rows);
-  FormulaPanel1->setText(Table.Status);
+  doc_.ResetRows();
 }
 
 }  // namespace korvan

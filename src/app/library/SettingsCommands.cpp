@@ -11,35 +11,39 @@
 namespace korvan {
 
 bool TKorvanForm1::LoadSettings(const QString& path) {
-  if (!LoadSettingsFile(path, State)) return false;
-  LupaItem1->setChecked(State.LupaEnabled);
-  LupaPanel1->setVisible(State.LupaEnabled);
-  GridItem1->setChecked(State.GridEnabled);
+  if (!LoadSettingsFile(path, doc_.State())) return false;
+  LupaItem1->setChecked(doc_.State().LupaEnabled);
+  LupaPanel1->setVisible(doc_.State().LupaEnabled);
+  GridItem1->setChecked(doc_.State().GridEnabled);
   return true;
 }
 
 bool TKorvanForm1::SaveSettings(const QString& path) {
   // A settings file that cannot be written is not worth a message on every close.
-  return SaveSettingsFile(path, State);
+  return SaveSettingsFile(path, doc_.State());
 }
 
 void TKorvanForm1::ShowSettingsDialog() {
-  SettingsDialogValues values = SettingsDialogValuesFrom(State);
+  SettingsDialogValues values = SettingsDialogValuesFrom(doc_.State());
   if (!CurrentPrompter().EditSettings(values)) return;
-  ApplySettingsDialogValues(values, State);
+  SchemeDocument::Batch batch(doc_);
+  EditorState& state = doc_.State();
+  ApplySettingsDialogValues(values, state);
   // The background and the image size belong to the scheme.
-  State.Modified = true;
-  Scene.BackgroundColor = State.BackgroundColor;
-  Scene.ImageWidth = State.ImageWidth;
-  Scene.ImageHeight = State.ImageHeight;
-  GridItem1->setChecked(State.GridEnabled);
+  doc_.MarkModified();
+  doc_.Change(SchemeChanges(SchemeChange::Figures) | SchemeChange::Canvas, [&](stScena& scene, FormulaGrid&) {
+    scene.BackgroundColor = state.BackgroundColor;
+    scene.ImageWidth = state.ImageWidth;
+    scene.ImageHeight = state.ImageHeight;
+  });
+  GridItem1->setChecked(state.GridEnabled);
 
   // Values are shown again with the new decimals.
   RecalculateAll(true);
 
-  for (stFigure& f : Scene.Figures) f.ShowStrelki = State.ShowStrelki;
-  ResizeSceneBitmap();
-  RedrawScene(1);
+  doc_.Change(SchemeChange::Figures, [&](stScena& scene, FormulaGrid&) {
+    for (stFigure& f : scene.Figures) f.ShowStrelki = state.ShowStrelki;
+  });
 }
 
 }  // namespace korvan

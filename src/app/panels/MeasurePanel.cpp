@@ -203,9 +203,9 @@ QWidget* TKorvanForm1::BuildMeasurePanel() {
   AddValueInSmetaSpeedButton1->setText(QStringLiteral("Значение в смету"));
   AddValueInSmetaSpeedButton1->setToolTip(QStringLiteral("Добавить значение в смету"));
   connect(AddValueInSmetaSpeedButton1, &QToolButton::clicked, this, &TKorvanForm1::AddValueInSmetatem1Click);
-  for (QAction* a : {AddFormulaInSmetaItem1, AddValueInSmetatem1}) a->setVisible(Link.Linked());
+  for (QAction* a : {AddFormulaInSmetaItem1, AddValueInSmetatem1}) a->setVisible(doc_.Link().Linked());
   for (QToolButton* b : {AddFormulaInSmetaSpeedButton1, AddValueInSmetaSpeedButton1}) {
-    b->setVisible(Link.Linked());
+    b->setVisible(doc_.Link().Linked());
     b->setEnabled(false);
     row->addWidget(b);
   }
@@ -213,59 +213,59 @@ QWidget* TKorvanForm1::BuildMeasurePanel() {
 }
 
 void TKorvanForm1::ShowAreaAndPerimeter(const stFigure& figure) {
-  AreaFigurePanel1->setText(QStringLiteral(" ") + AreaText(figure, State));
-  PerimetrFigurePanel1->setText(QStringLiteral(" ") + PerimeterText(figure, State));
+  AreaFigurePanel1->setText(QStringLiteral(" ") + AreaText(figure, doc_.State()));
+  PerimetrFigurePanel1->setText(QStringLiteral(" ") + PerimeterText(figure, doc_.State()));
 }
 
 void TKorvanForm1::WFigureEdit1Change() {
-  if (const int s = FindSelected(); s >= 0) {
-    stFigure& f = Scene.Figures[static_cast<std::size_t>(s)];
-    f.Width = StrtodText(WFigureEdit1->text());
-    ShowAreaAndPerimeter(f);
+  const int s = FindSelected();
+  if (s < 0) {
+    UpdateCommandStates();
+    return;
   }
-  UpdateCommandStates();
+  // Part of the step taken when the edit was entered.
+  const double width = StrtodText(WFigureEdit1->text());
+  doc_.Change(SchemeChange::Measures,
+              [&](stScena& scene, FormulaGrid&) { scene.Figures[static_cast<std::size_t>(s)].Width = width; });
 }
 
 void TKorvanForm1::HFigureEdit1Change() {
-  if (const int s = FindSelected(); s >= 0) {
-    stFigure& f = Scene.Figures[static_cast<std::size_t>(s)];
-    f.Height = StrtodText(HFigureEdit1->text());
-    ShowAreaAndPerimeter(f);
+  const int s = FindSelected();
+  if (s < 0) {
+    UpdateCommandStates();
+    return;
   }
-  UpdateCommandStates();
+  const double height = StrtodText(HFigureEdit1->text());
+  doc_.Change(SchemeChange::Measures,
+              [&](stScena& scene, FormulaGrid&) { scene.Figures[static_cast<std::size_t>(s)].Height = height; });
 }
 
-void TKorvanForm1::WFigureEdit1Enter() {
-  PushUndo();
-  UpdateCommandStates();
-}
+void TKorvanForm1::WFigureEdit1Enter() { doc_.TakeStep(); }
 
 void TKorvanForm1::HFigureEdit1Enter() { WFigureEdit1Enter(); }
 
 void TKorvanForm1::WFigureEdit1KeyUp() {
-  RecalculateAll(true);
-  // 0: what is being typed in the edit stays as typed.
-  RedrawScene(0);
+  // What is being typed in the edit stays as typed.
+  typingMeasures_ = true;
+  {
+    SchemeDocument::Batch batch(doc_);
+    RecalculateAll(true);
+    doc_.Notify(SchemeChange::Figures);
+  }
+  typingMeasures_ = false;
 }
 
 void TKorvanForm1::NameFiguraEdit1KeyDown(int key) {
   if (key != 13) return;
   const int s = FindSelected();
   if (s < 0) return;
-  PushUndo();
-  FormulaGrid rows = FormulaRowsFromGrid();
-  const NamingScope scope{Scene.Figures, State, Link};
-  if (!RenameFigure(Scene.Figures[static_cast<std::size_t>(s)], NameFiguraEdit1->text().trimmed(), rows, scope)) {
-    // Nothing changed: the step taken for the rename goes again.
-    DropNewestUndo();
-    SetEditColor(NameFiguraEdit1, true);
-    UpdateCommandStates();
-    return;
-  }
-  SetFormulaRowsToGrid(rows);
-  SetEditColor(NameFiguraEdit1, false);
-  RedrawScene(1);
-  UpdateCommandStates();
+  const QString name = NameFiguraEdit1->text().trimmed();
+  const bool renamed = doc_.Edit(SchemeChanges(SchemeChange::Figures) | SchemeChange::Rows,
+                                 [&](stScena& scene, FormulaGrid& rows) {
+                                   return RenameFigure(scene.Figures[static_cast<std::size_t>(s)], name, rows,
+                                                       doc_.Naming());
+                                 });
+  SetEditColor(NameFiguraEdit1, !renamed);
 }
 
 void TKorvanForm1::ShowFigureMeasures(const stFigure& figure) {
@@ -338,19 +338,16 @@ void TKorvanForm1::AddValueInSmetatem1Click() { SendToSmeta(2); }
 
 void TKorvanForm1::SendToSmeta(int column) {
   // Without an estimate program there is nobody to send to.
-  if (!Link.Linked()) return;
-  const FormulaGrid rows = FormulaRowsFromGrid();
-  const NamingScope scope{Scene.Figures, State, Link};
-  const SendResult result = korvan::SendToSmeta(column, FormulaStringGrid1->currentRow(), rows, scope,
-                                                !UndoList.empty() || State.Modified,
-                                                [this] { return SaveCurrentScheme(); });
+  if (!doc_.Link().Linked()) return;
+  const SendResult result = korvan::SendToSmeta(column, FormulaStringGrid1->currentRow(), doc_.Rows(), doc_.Naming(),
+                                                doc_.HasChanges(), [this] { return SaveCurrentScheme(); });
   switch (result) {
     case SendResult::Sent:
       close();
       return;
     case SendResult::WriteFailed:
       // The estimate program would find no answer: the window stays open so the user can retry.
-      CurrentPrompter().Warn(State.Title, QStringLiteral("Не удалось записать файл обмена: ") + Link.SmetaFileArg);
+      CurrentPrompter().Warn(doc_.State().Title, QStringLiteral("Не удалось записать файл обмена: ") + doc_.Link().SmetaFileArg);
       return;
     case SendResult::Refused:
     case SendResult::NotSaved:

@@ -248,6 +248,13 @@ void TKorvanForm1::StyleFromPanel() {
   Style.Filled = FigureStyleComboBox1->currentIndex() == 1;
 }
 
+void TKorvanForm1::SetSelectedFigure(int index, const std::function<void(stFigure&)>& set) {
+  doc_.Edit(SchemeChange::Figures, [&](stScena& scene, FormulaGrid&) {
+    set(scene.Figures[static_cast<std::size_t>(index)]);
+    return true;
+  });
+}
+
 void TKorvanForm1::PenColorSpeedButton1Click() {
   const std::optional<ColorRef> chosen = CurrentPrompter().ChooseColor(Style.PenColor);
   if (!chosen) return;
@@ -256,10 +263,7 @@ void TKorvanForm1::PenColorSpeedButton1Click() {
   ShowStyleColors();
   const int s = FindSelected();
   if (s < 0) return;
-  PushUndo();
-  Scene.Figures[static_cast<std::size_t>(s)].PenColor = color;
-  RedrawScene(1);
-  UpdateCommandStates();
+  SetSelectedFigure(s, [&](stFigure& f) { f.PenColor = color; });
 }
 
 void TKorvanForm1::BrushColorSpeedButton1Click() {
@@ -270,90 +274,74 @@ void TKorvanForm1::BrushColorSpeedButton1Click() {
   ShowStyleColors();
   const int s = FindSelected();
   if (s < 0) return;
-  PushUndo();
-  Scene.Figures[static_cast<std::size_t>(s)].BrushColor = color;
-  RedrawScene(1);
-  UpdateCommandStates();
+  SetSelectedFigure(s, [&](stFigure& f) { f.BrushColor = color; });
 }
 
 void TKorvanForm1::PenStyleComboBox1Change() {
   const int s = FindSelected();
   if (s < 0) return;
-  PushUndo();
-  Scene.Figures[static_cast<std::size_t>(s)].PenStyle = PenStyleFromCombo(PenStyleComboBox1->currentIndex());
-  RedrawScene(1);
-  UpdateCommandStates();
+  SetSelectedFigure(s, [&](stFigure& f) { f.PenStyle = PenStyleFromCombo(PenStyleComboBox1->currentIndex()); });
 }
 
 void TKorvanForm1::BrushStyleComboBox1Change() {
   const int s = FindSelected();
   if (s < 0) return;
-  PushUndo();
-  Scene.Figures[static_cast<std::size_t>(s)].BrushStyle = BrushStyleFromCombo(BrushStyleComboBox1->currentIndex());
-  RedrawScene(1);
-  UpdateCommandStates();
+  SetSelectedFigure(s, [&](stFigure& f) { f.BrushStyle = BrushStyleFromCombo(BrushStyleComboBox1->currentIndex()); });
 }
 
 void TKorvanForm1::PenWidthUpDown1Change() {
   const int s = FindSelected();
   if (s < 0) return;
-  stFigure& f = Scene.Figures[static_cast<std::size_t>(s)];
-  if (f.PenWidth == PenWidthUpDown1->value()) return;
-  PushUndo();
-  f.PenWidth = PenWidthUpDown1->value();
-  RedrawScene(1);
-  UpdateCommandStates();
+  const int width = PenWidthUpDown1->value();
+  if (doc_.Figures()[static_cast<std::size_t>(s)].PenWidth == width) return;
+  SetSelectedFigure(s, [width](stFigure& f) { f.PenWidth = width; });
 }
 
 void TKorvanForm1::FigureStyleComboBox1Change() {
   const int s = FindSelected();
-  if (s >= 0) Scene.Figures[static_cast<std::size_t>(s)].VidFill = FigureStyleComboBox1->currentIndex() == 1 ? 1 : 0;
+  SchemeDocument::Batch batch(doc_);
+  // The fill follows the style without an undo step of its own.
+  if (s >= 0)
+    doc_.Change(SchemeChange::Figures, [&](stScena& scene, FormulaGrid&) {
+      scene.Figures[static_cast<std::size_t>(s)].VidFill = FigureStyleComboBox1->currentIndex() == 1 ? 1 : 0;
+    });
   UpdateToolGlyphs();
   PaintBoxFocusEdit1->setFocus();
-  RedrawScene(1);
-  UpdateCommandStates();
+  doc_.Notify(SchemeChange::Figures);
 }
 
 void TKorvanForm1::TextLeftSpeedButton1Click() {
   const int s = FindSelected();
   if (s < 0) return;
-  PushUndo();
-  Scene.Figures[static_cast<std::size_t>(s)].TextPosition =
-      TextPositionFromButtons(TextCenterSpeedButton1->isChecked(), TextRightSpeedButton1->isChecked());
-  RedrawScene(1);
-  UpdateCommandStates();
+  SetSelectedFigure(s, [&](stFigure& f) { f.TextPosition = TextPositionFromButtons(TextCenterSpeedButton1->isChecked(), TextRightSpeedButton1->isChecked()); });
 }
 
 void TKorvanForm1::FontSpeedButton1Click() {
   const int s = FindSelected();
-  if (s >= 0) FontToDialog(Scene.Figures[static_cast<std::size_t>(s)].Font);
+  if (s >= 0) FontToDialog(doc_.Figures()[static_cast<std::size_t>(s)].Font);
   stFont font = FontFromDialog();
   if (!CurrentPrompter().ChooseFont(font)) return;
   // Without a figure the dialog's font is still the one new figures take.
   FontToDialog(font);
   if (s < 0) return;
-  PushUndo();
-  Scene.Figures[static_cast<std::size_t>(s)].Font = FontFromDialog();
-  RedrawScene(1);
-  UpdateCommandStates();
+  SetSelectedFigure(s, [&](stFigure& f) { f.Font = FontFromDialog(); });
 }
 
 void TKorvanForm1::ShowStrelkiCheckBox1Click() {
   const int s = FindSelected();
   if (s < 0) return;
-  Scene.Figures[static_cast<std::size_t>(s)].ShowStrelki = ShowStrelkiCheckBox1->isChecked();
-  RedrawScene(1);
+  // The arrows follow the switch without an undo step of their own.
+  doc_.Change(SchemeChange::Figures, [&](stScena& scene, FormulaGrid&) {
+    scene.Figures[static_cast<std::size_t>(s)].ShowStrelki = ShowStrelkiCheckBox1->isChecked();
+  });
 }
 
 void TKorvanForm1::PropertiesItem1Click() {
   const int s = FindSelected();
   if (s < 0) return;
-  ArrowLineSettings settings = ArrowLinesOf(Scene.Figures[static_cast<std::size_t>(s)]);
+  ArrowLineSettings settings = ArrowLinesOf(doc_.Figures()[static_cast<std::size_t>(s)]);
   if (!CurrentPrompter().EditArrowLines(settings)) return;
-  PushUndo();
-  ApplyArrowLines(Scene.Figures[static_cast<std::size_t>(s)], settings);
-  RedrawScene(1);
-  UpdateCommandStates();
+  SetSelectedFigure(s, [&](stFigure& f) { ApplyArrowLines(f, settings); });
 }
 
 }  // namespace korvan

@@ -1,0 +1,177 @@
+#include "document/SchemeDocument.h"
+
+#include <utility>
+
+#include "editing/Selection.h"
+#include "formula/ExchangeFile.h"
+#include "formula/NamingRules.h"
+#include "support/Guid.h"
+
+namespace korvan {
+
+SchemeDocument::SchemeDocument(QObject* parent) : QObject(parent) {}
+
+SchemeDocument::~SchemeDocument() = default;
+
+int SchemeDocument::FindSelected() const { return korvan::FindSelected(scene_.Figures); }
+
+NamingScope SchemeDocument::Naming(bool cachedOthers) {
+  return NamingScope{scene_.Figures, state_, link_, cachedOthers ? &otherNames_ : nullptr};
+}
+
+// ---- Notices ----
+
+void SchemeDocument::Notify(SchemeChanges what) {
+  pending_ |= what;
+  if (batchDepth_ == 0) {
+    ++batchDepth_;
+    EndBatch();
+  }
+}
+
+void SchemeDocument::EndBatch() {
+  if (--batchDepth_ > 0 || !pending_) return;
+  const SchemeChanges what = std::exchange(pending_, SchemeChanges());
+  // An observer that changes the document in turn starts a notice of its own.
+  emit Changed(what);
+}
+
+// ---- Opening and saving ----
+
+void SchemeDocument::ResetRows() {
+  Batch batch(*this);
+  ResetFormulaTable(rows_, table_, scene_.Figures, state_, link_);
+  Notify(SchemeChange::Rows);
+}
+
+void SchemeDocument::Reset() {
+  Batch batch(*this);
+  table_.OldNameFormula = stOldNameFormula{};
+  ClearScene(scene_);
+  ResetRows();
+  Notify(kWholeScheme);
+}
+
+bool SchemeDocument::Load(const QString& path, SchemeLoad mode) {
+  Batch batch(*this);
+  SchemeLoadHooks hooks;
+  if (mode != SchemeLoad::Verbatim) {
+    hooks = MakeSchemeLoadHooks(state_, link_);
+    if (mode == SchemeLoad::Values) hooks.proposeFormulaName = nullptr;
+  }
+  const bool loaded = LoadShemaFile(path, scene_, rows_, state_, hooks);
+  UpdateFormulaStatus(rows_, table_.CurrentRow, scene_.Figures, state_, table_);
+  undo_.clear();
+  redo_.clear();
+  state_.Modified = false;
+  Notify(kWholeScheme);
+  return loaded;
+}
+
+SchemeDocument::SaveResult SchemeDocument::Save(const QString& path) {
+  SaveResult result;
+  result.Saved = SaveShemaFile(path, scene_, rows_, state_);
+  if (!result.Saved) return result;
+  result.Exchanged = WriteExchangeFile(link_.SmetaFileArg, link_.SmetaNormaFormula, scene_.Figures, rows_, state_, link_);
+  MarkSaved();
+  return result;
+}
+
+void SchemeDocument::MarkSaved() {
+  undo_.clear();
+  redo_.clear();
+  state_.Modified = false;
+  Notify(SchemeChange::History);
+}
+
+// ---- Changing ----
+
+bool SchemeDocument::Edit(SchemeChanges what, const SceneEdit& change) {
+  Batch batch(*this);
+  const bool wasModified = state_.Modified;
+  TakeStep();
+  if (change(scene_, rows_)) {
+    Notify(what);
+    return true;
+  }
+  DropNewestSnapshot(undo_);
+  state_.Modified = wasModified;
+  return false;
+}
+
+void SchemeDocument::Change(SchemeChanges what, const SceneChange& change) {
+  Batch batch(*this);
+  change(scene_, rows_);
+  Notify(what);
+}
+
+void SchemeDocument::TakeStep() {
+  PushUndoSnapshot(scene_, rows_, undo_, state_.UndoDepth, state_.Modified);
+  Notify(SchemeChange::History);
+}
+
+void SchemeDocument::DropStep() {
+  if (DropNewestSnapshot(undo_)) Notify(SchemeChange::History);
+}
+
+void SchemeDocument::MarkModified() {
+  state_.Modified = true;
+  Notify(SchemeChange::History);
+}
+
+void SchemeDocument::AfterRestore() {
+  ResetFormulaTable(rows_, table_, scene_.Figures, state_, link_);
+  if (!scene_.FormulaRows.isEmpty()) {
+    rows_ = scene_.FormulaRows;
+    for (QStringList& row : rows_)
+      while (row.size() < 3) row << QString();
+  }
+  state_.ImageWidth = scene_.ImageWidth;
+  state_.ImageHeight = scene_.ImageHeight;
+  Notify(SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection | SchemeChange::Rows | SchemeChange::Canvas |
+         SchemeChange::History);
+}
+
+bool SchemeDocument::Undo() {
+  Batch batch(*this);
+  if (!UndoScene(scene_, rows_, undo_, redo_, state_.UndoDepth)) return false;
+  AfterRestore();
+  return true;
+}
+
+bool SchemeDocument::Redo() {
+  Batch batch(*this);
+  if (!RedoScene(scene_, rows_, undo_, redo_, state_.UndoDepth, state_.Modified)) return false;
+  AfterRestore();
+  return true;
+}
+
+// ---- Operations ----
+
+bool SchemeDocument::CopySelected() {
+  if (!CopyFigure(scene_.Figures, FindSelected(), clipboard_)) return false;
+  // The paste command's state follows the clipboard.
+  Notify(SchemeChange::History);
+  return true;
+}
+
+int SchemeDocument::PasteFigure() {
+  if (!clipboard_.HasFigure) return -1;
+  int index = -1;
+  Edit(SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection, [&](stScena& scene, FormulaGrid& rows) {
+    DeselectAllFigures(scene.Figures);
+    index = korvan::PasteFigure(scene.Figures, clipboard_, NewGuidText(), state_.PasteOffset);
+    // Named once it is in the list, so that the copied figure's name counts as taken even after a cut.
+    scene.Figures[static_cast<std::size_t>(index)].Name = UniqueFigureName(rows, Naming());
+    return true;
+  });
+  return index;
+}
+
+void SchemeDocument::RecalculateAll(bool showMessages) {
+  Batch batch(*this);
+  korvan::RecalculateAll(rows_, showMessages, scene_.Figures, state_, table_);
+  Notify(SchemeChange::Rows);
+}
+
+}  // namespace korvan

@@ -1,0 +1,172 @@
+#pragma once
+// The open scheme and the one way to change it. The document owns the scene, the formula rows, the
+// editor state, the undo and redo histories, the figure clipboard, the estimate link and the
+// formula table's state. Every change goes through Edit (an undo step) or Change (part of a step
+// already taken, or of none); when the outermost change ends, observers get one Changed notice that
+// says what changed. The window is a view of it; korvan-cli opens and saves through it too.
+
+#include <QFlags>
+#include <QObject>
+
+#include <functional>
+
+#include "editing/FigureEditing.h"
+#include "editing/History.h"
+#include "formula/FormulaTable.h"
+#include "formula/FormulaTypes.h"
+#include "formula/OtherSchemes.h"
+#include "model/EditorState.h"
+#include "model/Scene.h"
+#include "model/SchemeFile.h"
+
+namespace korvan {
+
+struct NamingScope;
+
+enum class SchemeChange : unsigned {
+  None = 0,
+  Figures = 1u << 0,    // figures added, removed, moved, resized or restyled
+  Selection = 1u << 1,  // which figures are selected
+  Measures = 1u << 2,   // a figure's typed length or height, being typed in the measure row
+  FigureText = 1u << 3, // the text of the figure being typed into; its typist repaints it
+  Rows = 1u << 4,       // formula names, texts or values, or the table's status line
+  Canvas = 1u << 5,     // the image size or the background colour
+  History = 1u << 6,    // the undo or redo list, or the changed flag
+  Opened = 1u << 7,     // another scheme (or the same, read again) took the document's place
+};
+Q_DECLARE_FLAGS(SchemeChanges, SchemeChange)
+Q_DECLARE_OPERATORS_FOR_FLAGS(SchemeChanges)
+
+// Everything a newly opened scheme changes.
+inline constexpr SchemeChanges kWholeScheme = SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection |
+                                              SchemeChange::Rows | SchemeChange::Canvas | SchemeChange::History |
+                                              SchemeChange::Opened;
+
+// How a scheme file's formula rows are completed on loading.
+enum class SchemeLoad {
+  Editor,    // values recomputed, an empty table gets a proposed name (what the editor shows)
+  Values,    // values recomputed, an empty table stays empty (reports)
+  Verbatim,  // the rows exactly as stored (re-saving, rendering)
+};
+
+class SchemeDocument : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit SchemeDocument(QObject* parent = nullptr);
+  ~SchemeDocument() override;
+
+  // ---- Reading ----
+  const stScena& Scene() const { return scene_; }
+  const std::vector<stFigure>& Figures() const { return scene_.Figures; }
+  const FormulaGrid& Rows() const { return rows_; }
+  const SnapshotList& UndoList() const { return undo_; }
+  const SnapshotList& RedoList() const { return redo_; }
+  const stCopyPaste& Clipboard() const { return clipboard_; }
+  // The first selected figure, -1 when none.
+  int FindSelected() const;
+  // Closing or switching must offer to save: a step was taken or something changed since the
+  // scheme was opened or saved.
+  bool HasChanges() const { return !undo_.empty() || state_.Modified; }
+
+  // Settings, folders, the caret and the other values of the session are not part of the undo
+  // history; their owners write them directly.
+  EditorState& State() { return state_; }
+  const EditorState& State() const { return state_; }
+  EstimateLink& Link() { return link_; }
+  const EstimateLink& Link() const { return link_; }
+  FormulaTableState& Table() { return table_; }
+  const FormulaTableState& Table() const { return table_; }
+  // The names of the other schemes of the folder, read once and kept for the naming checks.
+  OtherSchemeNames& OtherNames() { return otherNames_; }
+  // What the naming rules see: this scheme's figures, the state, the link and, with others, the
+  // names of the other schemes.
+  NamingScope Naming(bool others = false);
+
+  // ---- Opening and saving ----
+  // An empty scene (its colour and size kept) and a table of one row with a proposed name.
+  void Reset();
+  // Reads path into the scene, the rows and the state's size and background; the histories are
+  // emptied and the scheme counts as unchanged. False when the file is missing or not a scheme
+  // (the scene is then empty).
+  bool Load(const QString& path, SchemeLoad mode = SchemeLoad::Editor);
+  // Writes the scheme to path, then the estimate program's exchange file when linked. Once the
+  // scheme is written the histories are emptied and it counts as unchanged, even when the exchange
+  // file could not be written.
+  struct SaveResult {
+    bool Saved = false;
+    bool Exchanged = false;  // true also when there is no estimate program
+  };
+  SaveResult Save(const QString& path);
+  // The histories emptied and the scheme unchanged, as after a save.
+  void MarkSaved();
+
+  // ---- Changing ----
+  using SceneEdit = std::function<bool(stScena& scene, FormulaGrid& rows)>;
+  using SceneChange = std::function<void(stScena& scene, FormulaGrid& rows)>;
+
+  // One undo step: the scene and the rows are recorded, then change runs. When change returns
+  // false (nothing changed) the step is dropped and the changed flag is what it was. Returns what
+  // change returned.
+  bool Edit(SchemeChanges what, const SceneEdit& change);
+  // A change without a step of its own: part of a step taken before (a drag's moves, typing) or
+  // of none (selection).
+  void Change(SchemeChanges what, const SceneChange& change);
+  // A step whose change comes later, over several events (a drag from its press to its release,
+  // text typed in place): recorded now, dropped again by DropStep when it came to nothing.
+  void TakeStep();
+  void DropStep();
+  // What painting writes back into the figures for hit-testing and typing (selection marks, text
+  // lines, the caret's line and column): derived from the scheme, so neither a step nor a notice.
+  void UpdateLayout(const std::function<void(stScena& scene, EditorState& state)>& paint) { paint(scene_, state_); }
+  // The scheme changed in a way no step records (a cleared scheme, new settings).
+  void MarkModified();
+  bool Undo();
+  bool Redo();
+
+  // Notices of the changes inside a batch go out once, when the outermost batch ends.
+  class Batch {
+   public:
+    explicit Batch(SchemeDocument& doc) : doc_(doc) { ++doc_.batchDepth_; }
+    ~Batch() { doc_.EndBatch(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    SchemeDocument& doc_;
+  };
+  // Adds what to the notice of the running batch (sent at once outside one).
+  void Notify(SchemeChanges what);
+
+  // ---- Operations ----
+  // The selected figure into the figure clipboard; false without one.
+  bool CopySelected();
+  // One step: the clipboard's figure pasted shifted by the paste offset, as the only selected
+  // figure, with the first free figure name. Its index, -1 with an empty clipboard.
+  int PasteFigure();
+  // The formula rows recomputed in order; showMessages tells failures through the prompter.
+  void RecalculateAll(bool showMessages);
+  // The table of one row with a proposed name.
+  void ResetRows();
+
+ signals:
+  void Changed(korvan::SchemeChanges what);
+
+ private:
+  void EndBatch();
+  // Undo and redo have restored scene_: the rows and the image size follow it.
+  void AfterRestore();
+
+  stScena scene_;
+  FormulaGrid rows_;
+  EditorState state_;
+  SnapshotList undo_, redo_;
+  stCopyPaste clipboard_;
+  EstimateLink link_;
+  FormulaTableState table_;
+  OtherSchemeNames otherNames_;
+  int batchDepth_ = 0;
+  SchemeChanges pending_;
+};
+
+}  // namespace korvan
