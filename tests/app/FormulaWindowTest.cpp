@@ -69,6 +69,11 @@ class FormulaWindowTest : public test::WindowTest {
   }
 
   QString Cell(int row, int column) const { return grid_->CellText(row, column); }
+  // A cell's text set in the open scheme without an undo step; the grid shows it.
+  void SetCell(int row, int column, const QString& text) {
+    form_->Document().Change(SchemeChange::Rows,
+                             [&](stScena&, FormulaGrid& rows) { RowCells(rows, row)[column] = text; });
+  }
   QString Status() const { return form_->findChild<QLabel*>(QStringLiteral("FormulaPanel1"))->text(); }
   QAction* Item(const char* name) const {
     // Found among the menu's own items, also those other parts of the window own.
@@ -159,7 +164,7 @@ TEST_F(FormulaWindowTest, RefusedNamesArePaintedRedWithoutAMessage) {
   EXPECT_EQ(NameCellColour(0), red);  // and row 0 the same as row 3
   EXPECT_TRUE(prompter_.shown.isEmpty());
   // Once the duplicate is renamed the first row is painted as any cell.
-  grid_->SetCellText(3, 0, QStringLiteral("Другая"));
+  SetCell(3, 0, QStringLiteral("Другая"));
   grid_->viewport()->repaint();
   EXPECT_NE(NameCellColour(0), red);
   EXPECT_NE(NameCellColour(3), red);
@@ -223,7 +228,7 @@ TEST_F(FormulaWindowTest, MeasureKeysInsertAtTheCaretOfTheFormulaEditor) {
   // F4 and Ctrl+F4 while the grid has the focus; F5 and F6 from anywhere in the window, appending
   // when the formula cell's editor opens afresh.
   grid_->InplaceEditor()->setText(QString());
-  grid_->SetCellText(0, 1, QString());
+  SetCell(0, 1, QString());
   grid_->InplaceEditor()->setCursorPosition(0);
   QTest::keyClick(grid_->InplaceEditor(), Qt::Key_F4);
   EXPECT_EQ(Cell(0, 1), QStringLiteral("2.*(Стена_Длина+Стена_Высота)"));
@@ -237,7 +242,7 @@ TEST_F(FormulaWindowTest, MeasureKeysInsertAtTheCaretOfTheFormulaEditor) {
   // The editor that opens afresh has its whole text selected: the caret is then the start.
   QWidget* combo = form_->findChild<QWidget*>(QStringLiteral("FigureComboBox1"));
   combo->setFocus();
-  grid_->SetCellText(0, 1, QStringLiteral("+1"));
+  SetCell(0, 1, QStringLiteral("+1"));
   QTest::keyClick(combo, Qt::Key_F5);
   EXPECT_EQ(Cell(0, 1), QStringLiteral("Стена_Длина+1"));
   EXPECT_EQ(Cell(0, 2), QStringLiteral("3.0"));
@@ -495,7 +500,7 @@ TEST_F(FormulaWindowTest, SelectingACellTakesASnapshotOnlyWhenEveryRowIsNamed) {
   grid_->setCurrentCell(1, 1);
   EXPECT_EQ(form_->Document().UndoList().size(), 1u);
   EXPECT_EQ(Status(), QStringLiteral(" Расчетная формула: 2=2.0"));
-  grid_->SetCellText(0, 0, QStringLiteral(" "));
+  SetCell(0, 0, QStringLiteral(" "));
   grid_->setCurrentCell(0, 1);
   EXPECT_EQ(form_->Document().UndoList().size(), 1u);
   EXPECT_EQ(Status(), QStringLiteral(" Расчетная формула: 1=1.0"));
