@@ -7,6 +7,8 @@
 
 #include <span>
 
+#include "document/SchemeDocument.h"
+
 namespace korvan::cli {
 
 struct Streams {
@@ -28,6 +30,10 @@ extern const CliCommand kReportCommand;
 extern const CliCommand kResaveCommand;
 extern const CliCommand kEvalCommand;
 extern const CliCommand kRenderCommand;
+
+// Opens path into doc for a command; a missing file or one of another format is told on io.err
+// and gives kExitUsage.
+int LoadForCommand(const QString& path, SchemeDocument& doc, SchemeLoad mode, Streams& io);
 
 // Exit codes shared by every subcommand.
 inline constexpr int kExitOk = 0;

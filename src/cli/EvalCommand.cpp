@@ -44,22 +44,11 @@ int Eval(const QStringList& args, Streams& io) {
   }
   if (!haveText) return Usage(io);
 
-  stScena scene;
-  FormulaGrid rows;
-  EditorState state;
-  if (!scheme.isEmpty()) {
-    if (!QFileInfo(scheme).isFile()) {
-      io.err << "Файл не найден: " << scheme << '\n';
-      return kExitUsage;
-    }
-    SchemeLoadHooks hooks = MakeSchemeLoadHooks(state, EstimateLink{});
-    hooks.proposeFormulaName = nullptr;
-    io.err.flush();
-    // The format message goes through the prompter, which on a console writes it to stderr.
-    if (!LoadShemaFile(scheme, scene, rows, state, hooks)) return kExitUsage;
-  }
+  SchemeDocument doc;
+  if (!scheme.isEmpty())
+    if (const int rc = LoadForCommand(scheme, doc, SchemeLoad::Values, io); rc != kExitOk) return rc;
 
-  const FormulaValue r = CalculateFormulaText(text, false, scene.Figures, rows, state);
+  const FormulaValue r = CalculateFormulaText(text, false, doc.Figures(), doc.Rows(), doc.State());
   if (r.Failed()) {
     io.err << r.Message << '\n';
     return kExitFailure;

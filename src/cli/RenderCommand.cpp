@@ -46,16 +46,11 @@ int Render(const QStringList& args, Streams& io) {
     return kExitUsage;
   }
 
-  stScena scene;
-  FormulaGrid rows;
-  EditorState state;
-  if (!QFileInfo(files[0]).isFile()) {
-    io.err << "Файл не найден: " << files[0] << '\n';
-    return kExitUsage;
-  }
-  io.err.flush();
-  // A file of another format is reported by the reader through the console prompter.
-  if (!LoadShemaFile(files[0], scene, rows, state)) return kExitUsage;
+  SchemeDocument doc;
+  if (const int rc = LoadForCommand(files[0], doc, SchemeLoad::Verbatim, io); rc != kExitOk) return rc;
+  // The picture is painted from a copy: what the options change is not the scheme's.
+  stScena scene = doc.Scene();
+  EditorState state = doc.State();
   if (select > static_cast<int>(scene.Figures.size())) {
     io.err << "korvan-cli render: the scheme has " << scene.Figures.size() << " figures, no figure " << select
            << '\n';

@@ -18,32 +18,33 @@ QString Escaped(QString s) {
   return s;
 }
 
-// Loads path for a command; on failure the message is already out and the exit code is returned.
-int LoadForCommand(const QString& path, stScena& scene, FormulaGrid& rows, EditorState& state, Streams& io,
-                   const SchemeLoadHooks& hooks = {}) {
+}  // namespace
+
+int LoadForCommand(const QString& path, SchemeDocument& doc, SchemeLoad mode, Streams& io) {
   if (!QFileInfo(path).isFile()) {
     io.err << "Файл не найден: " << path << '\n';
     return kExitUsage;
   }
   io.err.flush();
   // The format message goes through the prompter, which on a console writes it to stderr.
-  if (!LoadShemaFile(path, scene, rows, state, hooks)) return kExitUsage;
+  if (!doc.Load(path, mode)) return kExitUsage;
   return kExitOk;
 }
+
+namespace {
 
 int Report(const QStringList& args, Streams& io) {
   if (args.size() != 1) {
     io.err << "usage: korvan-cli report FILE.kvn\n";
     return kExitUsage;
   }
-  stScena scene;
-  FormulaGrid rows;
-  EditorState state;
   // Formula values are recomputed as the editor does on load; the name the editor proposes for an
   // empty table is not part of the file and is left out.
-  SchemeLoadHooks hooks = MakeSchemeLoadHooks(state, EstimateLink{});
-  hooks.proposeFormulaName = nullptr;
-  if (const int rc = LoadForCommand(args[0], scene, rows, state, io, hooks); rc != kExitOk) return rc;
+  SchemeDocument doc;
+  if (const int rc = LoadForCommand(args[0], doc, SchemeLoad::Values, io); rc != kExitOk) return rc;
+  const stScena& scene = doc.Scene();
+  const FormulaGrid& rows = doc.Rows();
+  const EditorState& state = doc.State();
 
   FormulaGrid shown;
   for (const QStringList& row : rows)
@@ -72,11 +73,9 @@ int Resave(const QStringList& args, Streams& io) {
     io.err << "usage: korvan-cli resave IN.kvn OUT.kvn\n";
     return kExitUsage;
   }
-  stScena scene;
-  FormulaGrid rows;
-  EditorState state;
-  if (const int rc = LoadForCommand(args[0], scene, rows, state, io); rc != kExitOk) return rc;
-  if (!SaveShemaFile(args[1], scene, rows, state)) {
+  SchemeDocument doc;
+  if (const int rc = LoadForCommand(args[0], doc, SchemeLoad::Verbatim, io); rc != kExitOk) return rc;
+  if (!doc.Save(args[1]).Saved) {
     io.err << "Не удалось сохранить схему: " << args[1] << '\n';
     return kExitFailure;
   }
