@@ -395,5 +395,47 @@ TEST(BringToFront, MovesTheFigureLastUnlessItIsThere) {
   EXPECT_FALSE(BringToFrontChangesOrder(figures, 1));
 }
 
+// What each kind still needs after its drawing, and what a double click on it starts.
+TEST(FigureKinds, CompletionDoubleClickAndPicturePerKind) {
+  struct Case {
+    FigureKind kind;
+    NewFigureCompletion completion;
+    bool typesWhenSelected;  // a double click on it when it was already selected
+    bool typesWhenNot;       // ... when it was not
+    bool picture;
+  };
+  const Case cases[] = {
+      {FigureKind::Line, NewFigureCompletion::None, false, false, false},
+      {FigureKind::Rectangle, NewFigureCompletion::None, true, false, false},
+      {FigureKind::RoundRect, NewFigureCompletion::None, false, false, false},
+      {FigureKind::Ellipse, NewFigureCompletion::None, false, false, false},
+      {FigureKind::Triangle, NewFigureCompletion::None, false, false, false},
+      {FigureKind::SquareTriangle, NewFigureCompletion::None, false, false, false},
+      {FigureKind::Strelka, NewFigureCompletion::None, false, false, false},
+      {FigureKind::DoubleStrelka, NewFigureCompletion::None, false, false, false},
+      {FigureKind::Romb, NewFigureCompletion::None, false, false, false},
+      {FigureKind::Text, NewFigureCompletion::TypedText, true, false, false},
+      {FigureKind::Picture, NewFigureCompletion::PictureFile, false, false, true},
+      {FigureKind::Photo, NewFigureCompletion::CameraFrame, false, false, true},
+      {FigureKind::Table, NewFigureCompletion::TableCells, true, true, false},
+      {FigureKind::Curve, NewFigureCompletion::None, false, false, false},
+      {FigureKind::None, NewFigureCompletion::None, false, false, false},
+  };
+  for (const Case& c : cases) {
+    stFigure f;
+    f.Vid = static_cast<std::uint8_t>(c.kind);
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    EXPECT_EQ(CompletionOf(f), c.completion);
+    EXPECT_EQ(DoubleClickEditsText(f, true), c.typesWhenSelected);
+    EXPECT_EQ(DoubleClickEditsText(f, false), c.typesWhenNot);
+    EXPECT_EQ(ShowsPicture(f), c.picture);
+  }
+  // A kind a damaged file made up needs nothing and starts nothing.
+  stFigure unknown;
+  unknown.Vid = 200;
+  EXPECT_EQ(CompletionOf(unknown), NewFigureCompletion::None);
+  EXPECT_FALSE(DoubleClickEditsText(unknown, true));
+}
+
 }  // namespace
 }  // namespace korvan

@@ -1,0 +1,280 @@
+// The open scheme without any window: its one entry for changes, the notices it sends, undo and
+// redo, paste naming, formula recalculation, opening and saving.
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "common/QtPrinters.h"
+#include "common/ScriptedPrompter.h"
+#include "document/SchemeDocument.h"
+#include "model/SchemeFile.h"
+
+namespace korvan {
+namespace {
+
+stFigure NamedRect(const QString& name, int x, double width, double height) {
+  stFigure f;
+  f.Guid = QStringLiteral("00000000-0000-0000-0000-%1").arg(x, 12, 10, QLatin1Char('0'));
+  f.Name = name;
+  f.Vid = static_cast<std::uint8_t>(FigureKind::Rectangle);
+  f.X0 = x;
+  f.Y0 = 10;
+  f.X1 = x + 40;
+  f.Y1 = 50;
+  f.Width = width;
+  f.Height = height;
+  return f;
+}
+
+QByteArray FileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class SchemeDocumentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QObject::connect(&doc_, &SchemeDocument::Changed, [this](SchemeChanges what) { notices_.push_back(what); });
+  }
+
+  // A scheme file of figures and rows in the temporary folder, opened as the editor opens it.
+  void Open(const std::vector<stFigure>& figures, const FormulaGrid& rows = {}) {
+    stScena scene;
+    scene.Figures = figures;
+    EditorState state;
+    state.ImageWidth = 640;
+    state.ImageHeight = 480;
+    path_ = dir_.path() + QStringLiteral("/Схема.kvn");
+    ASSERT_TRUE(SaveShemaFile(path_, scene, rows, state));
+    ASSERT_TRUE(doc_.Load(path_));
+    notices_.clear();
+  }
+
+  // Selects figure index alone; selection takes no step.
+  void Select(int index) {
+    doc_.Change(SchemeChange::Selection, [index](stScena& scene, FormulaGrid&) {
+      for (stFigure& f : scene.Figures) f.Selected = false;
+      scene.Figures[static_cast<std::size_t>(index)].Selected = true;
+    });
+  }
+
+  test::ScriptedPrompter prompter_;
+  ScopedPrompter scope_{&prompter_};
+  QTemporaryDir dir_;
+  QString path_;
+  SchemeDocument doc_;
+  std::vector<SchemeChanges> notices_;
+};
+
+TEST_F(SchemeDocumentTest, AnEditIsOneStepAndOneNotice) {
+  Open({NamedRect(QStringLiteral("Стена"), 10, 2, 3)});
+  const bool changed = doc_.Edit(SchemeChange::Figures, [](stScena& scene, FormulaGrid&) {
+    scene.Figures[0].X1 += 5;
+    return true;
+  });
+  EXPECT_TRUE(changed);
+  ASSERT_EQ(doc_.UndoList().size(), 1u);
+  EXPECT_EQ(doc_.UndoList()[0].Figures[0].X1, 50);  // the snapshot is of the scene before the change
+  EXPECT_EQ(doc_.Figures()[0].X1, 55);
+  EXPECT_TRUE(doc_.State().Modified);
+  EXPECT_TRUE(doc_.HasChanges());
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_EQ(notices_[0], SchemeChanges(SchemeChange::Figures) | SchemeChange::History);
+}
+
+TEST_F(SchemeDocumentTest, AnEditThatChangesNothingLeavesNoStepAndNoChangedFlag) {
+  Open({NamedRect(QStringLiteral("Стена"), 10, 2, 3)});
+  EXPECT_FALSE(doc_.Edit(SchemeChange::Figures, [](stScena&, FormulaGrid&) { return false; }));
+  EXPECT_TRUE(doc_.UndoList().empty());
+  EXPECT_FALSE(doc_.State().Modified);
+  EXPECT_FALSE(doc_.HasChanges());
+  // What was announced is only that the history was touched, never the figures.
+  for (SchemeChanges what : notices_) EXPECT_FALSE(what & SchemeChange::Figures);
+
+  // A scheme already changed stays changed.
+  doc_.MarkModified();
+  EXPECT_FALSE(doc_.Edit(SchemeChange::Figures, [](stScena&, FormulaGrid&) { return false; }));
+  EXPECT_TRUE(doc_.State().Modified);
+}
+
+TEST_F(SchemeDocumentTest, ABatchSendsOneNoticeOfEverythingItChanged) {
+  Open({NamedRect(QStringLiteral("Стена"), 10, 2, 3), NamedRect(QStringLiteral("Пол"), 60, 1, 1)});
+  {
+    SchemeDocument::Batch outer(doc_);
+    Select(0);
+    {
+      SchemeDocument::Batch inner(doc_);
+      doc_.Edit(SchemeChange::Figures, [](stScena& scene, FormulaGrid&) {
+        scene.Figures[0].PenWidth = 3;
+        return true;
+      });
+    }
+    doc_.Change(SchemeChange::Rows, [](stScena&, FormulaGrid& rows) { rows[0][1] = QStringLiteral("1"); });
+    EXPECT_TRUE(notices_.empty());
+  }
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_EQ(notices_[0], SchemeChanges(SchemeChange::Selection) | SchemeChange::Figures | SchemeChange::History |
+                             SchemeChange::Rows);
+
+  // A change of nothing announces nothing.
+  notices_.clear();
+  doc_.Change(SchemeChange::None, [](stScena&, FormulaGrid&) {});
+  EXPECT_TRUE(notices_.empty());
+}
+
+TEST_F(SchemeDocumentTest, UndoAndRedoRestoreFiguresRowsAndImageSize) {
+  Open({NamedRect(QStringLiteral("Стена"), 10, 2, 3)},
+       {{QStringLiteral("Пол"), QStringLiteral("Стена_Площадь"), QString()}});
+  const FormulaGrid before = doc_.Rows();
+  ASSERT_EQ(before.value(0).value(2), QStringLiteral("6.0"));
+  doc_.Edit(SchemeChanges(SchemeChange::Figures) | SchemeChange::Rows | SchemeChange::Canvas,
+            [](stScena& scene, FormulaGrid& rows) {
+              scene.Figures.clear();
+              scene.ImageWidth = 300;
+              rows = {{QStringLiteral("Другая"), QStringLiteral("1"), QStringLiteral("1.0")}};
+              return true;
+            });
+  doc_.State().ImageWidth = 300;
+  notices_.clear();
+
+  ASSERT_TRUE(doc_.Undo());
+  ASSERT_EQ(doc_.Figures().size(), 1u);
+  EXPECT_EQ(doc_.Figures()[0].Name, QStringLiteral("Стена"));
+  EXPECT_EQ(doc_.Rows(), before);
+  EXPECT_EQ(doc_.State().ImageWidth, 640);
+  EXPECT_TRUE(doc_.UndoList().empty());
+  EXPECT_EQ(doc_.RedoList().size(), 1u);
+  ASSERT_EQ(notices_.size(), 1u);
+  for (SchemeChange c : {SchemeChange::Figures, SchemeChange::Rows, SchemeChange::Canvas, SchemeChange::History})
+    EXPECT_TRUE(notices_[0] & c);
+
+  doc_.MarkSaved();
+  ASSERT_FALSE(doc_.Redo());  // a save empties both histories
+  EXPECT_FALSE(doc_.Undo());
+}
+
+TEST_F(SchemeDocumentTest, RedoBringsTheChangeBackAndCountsAsAChange) {
+  Open({NamedRect(QStringLiteral("Стена"), 10, 2, 3)});
+  doc_.Edit(SchemeChange::Figures, [](stScena& scene, FormulaGrid&) {
+    scene.Figures[0].Name = QStringLiteral("Стена2");
+    return true;
+  });
+  ASSERT_TRUE(doc_.Undo());
+  doc_.MarkSaved();
+  doc_.Edit(SchemeChange::Figures, [](stScena& scene, FormulaGrid&) {
+    scene.Figures[0].X0 = 0;
+    return true;
+  });
+  ASSERT_TRUE(doc_.Undo());
+  doc_.State().Modified = false;
+  ASSERT_TRUE(doc_.Redo());
+  EXPECT_EQ(doc_.Figures()[0].X0, 0);
+  EXPECT_TRUE(doc_.State().Modified);
+  EXPECT_EQ(doc_.UndoList().size(), 1u);
+  EXPECT_TRUE(doc_.RedoList().empty());
+}
+
+TEST_F(SchemeDocumentTest, PastedCopiesTakeTheFirstFreeNames) {
+  Open({NamedRect(QStringLiteral("Фигура_1"), 10, 2, 3)}, {{QStringLiteral("Фигура_2"), QString(), QString()}});
+  EXPECT_EQ(doc_.PasteFigure(), -1);  // nothing copied yet
+  EXPECT_TRUE(doc_.UndoList().empty());
+  Select(0);
+  ASSERT_TRUE(doc_.CopySelected());
+  EXPECT_EQ(doc_.PasteFigure(), 1);
+  EXPECT_EQ(doc_.PasteFigure(), 2);
+  ASSERT_EQ(doc_.Figures().size(), 3u);
+  // "Фигура_2" is a formula's name, so the copies skip it.
+  EXPECT_EQ(doc_.Figures()[1].Name, QStringLiteral("Фигура_3"));
+  EXPECT_EQ(doc_.Figures()[2].Name, QStringLiteral("Фигура_4"));
+  EXPECT_EQ(doc_.Figures()[2].X0, doc_.Figures()[0].X0 + doc_.State().PasteOffset);
+  EXPECT_NE(doc_.Figures()[2].Guid, doc_.Figures()[1].Guid);
+  EXPECT_EQ(doc_.FindSelected(), 2);
+  EXPECT_FALSE(doc_.Figures()[0].Selected);
+  EXPECT_EQ(doc_.UndoList().size(), 2u);
+  // Undoing a paste brings back the selection it took away.
+  ASSERT_TRUE(doc_.Undo());
+  EXPECT_EQ(doc_.FindSelected(), 1);
+}
+
+TEST_F(SchemeDocumentTest, APasteAfterACutGivesTheCopyANewName) {
+  Open({NamedRect(QStringLiteral("Фигура_1"), 10, 2, 3)});
+  Select(0);
+  ASSERT_TRUE(doc_.CopySelected());
+  doc_.Edit(SchemeChange::Figures, [](stScena& scene, FormulaGrid&) {
+    scene.Figures.clear();
+    return true;
+  });
+  ASSERT_EQ(doc_.PasteFigure(), 0);
+  EXPECT_NE(doc_.Figures()[0].Name, QStringLiteral("Фигура_1"));
+  EXPECT_EQ(doc_.Figures()[0].Name, QStringLiteral("Фигура_2"));
+}
+
+TEST_F(SchemeDocumentTest, RecalculationFollowsTheFiguresMeasures) {
+  Open({NamedRect(QStringLiteral("Стена"), 10, 2, 3)},
+       {{QStringLiteral("Пол"), QStringLiteral("Стена_Площадь*2"), QString()},
+        {QStringLiteral("Итог"), QStringLiteral("Пол+Стена_Длина"), QString()}});
+  EXPECT_EQ(doc_.Rows()[0][2], QStringLiteral("12.0"));
+  EXPECT_EQ(doc_.Rows()[1][2], QStringLiteral("14.0"));
+  doc_.Change(SchemeChange::Measures, [](stScena& scene, FormulaGrid&) { scene.Figures[0].Width = 5; });
+  notices_.clear();
+  doc_.RecalculateAll(false);
+  EXPECT_EQ(doc_.Rows()[0][2], QStringLiteral("30.0"));
+  EXPECT_EQ(doc_.Rows()[1][2], QStringLiteral("35.0"));
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_EQ(notices_[0], SchemeChanges(SchemeChange::Rows));
+  EXPECT_TRUE(prompter_.shown.isEmpty());
+}
+
+TEST_F(SchemeDocumentTest, AnEmptyTableGetsOneRowWithAProposedName) {
+  Open({NamedRect(QStringLiteral("Стена"), 10, 2, 3)});
+  ASSERT_EQ(doc_.Rows().size(), 1);
+  EXPECT_FALSE(doc_.Rows()[0][0].trimmed().isEmpty());
+  EXPECT_TRUE(doc_.Rows()[0][1].isEmpty());
+  doc_.Reset();
+  EXPECT_TRUE(doc_.Figures().empty());
+  ASSERT_EQ(doc_.Rows().size(), 1);
+  EXPECT_FALSE(doc_.Rows()[0][0].trimmed().isEmpty());
+}
+
+TEST_F(SchemeDocumentTest, TheGoldenFileComesBackByteForByte) {
+  const QString golden = QStringLiteral(KORVAN_FIXTURES_DIR "/golden.kvn");
+  ASSERT_TRUE(doc_.Load(golden, SchemeLoad::Verbatim));
+  const QString out = dir_.path() + QStringLiteral("/copy.kvn");
+  const SchemeDocument::SaveResult saved = doc_.Save(out);
+  EXPECT_TRUE(saved.Saved);
+  EXPECT_TRUE(saved.Exchanged);  // no estimate program to tell
+  EXPECT_EQ(FileBytes(out), FileBytes(golden));
+}
+
+TEST_F(SchemeDocumentTest, AFailedSaveKeepsTheHistoryAndTheChangedFlag) {
+  Open({NamedRect(QStringLiteral("Стена"), 10, 2, 3)});
+  doc_.Edit(SchemeChange::Figures, [](stScena& scene, FormulaGrid&) {
+    scene.Figures[0].X0 = 0;
+    return true;
+  });
+  const SchemeDocument::SaveResult result = doc_.Save(dir_.path() + QStringLiteral("/missing/folder/Схема.kvn"));
+  EXPECT_FALSE(result.Saved);
+  EXPECT_EQ(doc_.UndoList().size(), 1u);
+  EXPECT_TRUE(doc_.State().Modified);
+
+  ASSERT_TRUE(doc_.Save(path_).Saved);
+  EXPECT_TRUE(doc_.UndoList().empty());
+  EXPECT_FALSE(doc_.HasChanges());
+}
+
+TEST_F(SchemeDocumentTest, OpeningAMissingFileLeavesAnEmptyUnchangedScheme) {
+  Open({NamedRect(QStringLiteral("Стена"), 10, 2, 3)});
+  doc_.Edit(SchemeChange::Figures, [](stScena&, FormulaGrid&) { return true; });
+  EXPECT_FALSE(doc_.Load(dir_.path() + QStringLiteral("/Нет.kvn")));
+  EXPECT_TRUE(doc_.Figures().empty());
+  EXPECT_FALSE(doc_.HasChanges());
+  ASSERT_FALSE(notices_.empty());
+  EXPECT_TRUE(notices_.back() & SchemeChange::Opened);
+}
+
+}  // namespace
+}  // namespace korvan
