@@ -32,6 +32,7 @@
 #include "app/formula/FormulaWindow.h"
 #include "app/QtPrompter.h"
 #include "app/ToolCursors.h"
+#include "app/panels/MeasurePanel.h"
 #include "formula/ExchangeFile.h"
 #include "library/SchemeLibrary.h"
 #include "model/SchemeFile.h"
@@ -157,8 +158,7 @@ TKorvanForm1::~TKorvanForm1() {
   // of a window whose own fields are already gone.
   qApp->removeEventFilter(this);
   QObject::disconnect(qApp, nullptr, this, nullptr);
-  delete MeasureEditHook;
-  MeasureEditHook = nullptr;
+  if (measures_) measures_->Detach();
   if (prompter_ && InstalledPrompter() == prompter_.get()) InstallPrompter(nullptr);
 }
 
@@ -324,7 +324,17 @@ QWidget* TKorvanForm1::BuildBottomPanel() {
   FigureComboBox1->setObjectName(QStringLiteral("FigureComboBox1"));
   FigureComboBox1->setMinimumWidth(200);
   connect(FigureComboBox1, &QComboBox::activated, this, &TKorvanForm1::FigureComboBox1Change);
-  figureRow->insertWidget(0, BuildMeasurePanel());
+  MeasurePanel::Hooks hooks;
+  hooks.typed = [this] {
+    SchemeDocument::Batch batch(doc_);
+    RecalculateAll(true);
+    doc_.Notify(SchemeChange::Figures);
+  };
+  hooks.currentRow = [this] { return FormulaStringGrid1->currentRow(); };
+  hooks.save = [this] { return SaveCurrentScheme(); };
+  hooks.sent = [this] { close(); };
+  measures_ = new MeasurePanel(doc_, std::move(hooks));
+  figureRow->insertWidget(0, measures_);
   figureRow->addWidget(FigureComboBox1);
   figureRow->addStretch(1);
   column->addWidget(panel5);
@@ -370,11 +380,9 @@ void TKorvanForm1::DocumentChanged(SchemeChanges what) {
     FormulaPanel1->setText(doc_.Table().Status);
   }
   if (what & (SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection | SchemeChange::Canvas))
-    RedrawScene(typingMeasures_ ? 0 : 1);
-  else if (what & SchemeChange::Measures)
-    // The measures show in the dimension lines, repainted when the typing pauses (key release);
-    // until then only the area and perimeter follow.
-    if (const int s = doc_.FindSelected(); s >= 0) ShowAreaAndPerimeter(doc_.Figures()[static_cast<std::size_t>(s)]);
+    RedrawScene(measures_->Typing() ? 0 : 1);
+  // Typed measures show in the dimension lines once the typing pauses (the key's release repaints);
+  // until then the measure row shows their area and perimeter itself.
   UpdateCommandStates();
 }
 
@@ -483,5 +491,25 @@ void TKorvanForm1::LupaSpeedButton1Click() {
   doc_.State().LupaEnabled = LupaItem1->isChecked();
   LupaPanel1->setVisible(doc_.State().LupaEnabled);
 }
+
+// The measure row's handlers under the window's names.
+void TKorvanForm1::WFigureEdit1Change() { measures_->WFigureEdit1Change(); }
+void TKorvanForm1::HFigureEdit1Change() { measures_->HFigureEdit1Change(); }
+void TKorvanForm1::WFigureEdit1Enter() { measures_->WFigureEdit1Enter(); }
+void TKorvanForm1::HFigureEdit1Enter() { measures_->WFigureEdit1Enter(); }
+void TKorvanForm1::WFigureEdit1KeyUp() { measures_->WFigureEdit1KeyUp(); }
+void TKorvanForm1::NameFiguraEdit1KeyDown(int key) { measures_->NameFiguraEdit1KeyDown(key); }
+void TKorvanForm1::ShowFigureMeasures(const stFigure& figure) { measures_->ShowFigureMeasures(figure); }
+void TKorvanForm1::ClearFigureMeasures() { measures_->ClearFigureMeasures(); }
+void TKorvanForm1::EditPopupMenu1Popup() { measures_->EditPopupMenu1Popup(); }
+void TKorvanForm1::TextUndoItem1Click() { measures_->TextUndoItem1Click(); }
+void TKorvanForm1::TextCopyItem1Click() { measures_->TextCopyItem1Click(); }
+void TKorvanForm1::TextPasteItem1Click() { measures_->TextPasteItem1Click(); }
+void TKorvanForm1::TextCutItem1Click() { measures_->TextCutItem1Click(); }
+void TKorvanForm1::TextDeleteItem1Click() { measures_->TextDeleteItem1Click(); }
+void TKorvanForm1::TextSelectAllItem1Click() { measures_->TextSelectAllItem1Click(); }
+void TKorvanForm1::AddFormulaInSmetaItem1Click() { measures_->SendToSmeta(1); }
+void TKorvanForm1::AddValueInSmetatem1Click() { measures_->SendToSmeta(2); }
+void TKorvanForm1::SendToSmeta(int column) { measures_->SendToSmeta(column); }
 
 }  // namespace korvan

@@ -41,6 +41,7 @@ class QWidget;
 namespace korvan {
 
 class CanvasWidget;
+class MeasurePanel;
 class FormulaStringGrid;
 class MagnifierWidget;
 struct FormulaRegion;
@@ -232,22 +233,16 @@ class TKorvanForm1 : public QMainWindow {
   int Timer1Tag = 0;         // blink phase: 1 shows the caret
   // ---- end of property panel ----
 
-  // ---- Measure panel and sending to the estimate program (src/editing/MeasurePanel.cpp) ----
-  // The length and height edits store their number in the selected figure and show its area and
-  // perimeter; entering one records the undo step of what is typed there.
+  // ---- Measure panel and sending to the estimate program (src/app/panels/MeasurePanel.cpp) ----
+  // The panel's handlers under the names the window has always had.
   void WFigureEdit1Change();
   void HFigureEdit1Change();
   void WFigureEdit1Enter();
   void HFigureEdit1Enter();
-  // The key release of both edits: every formula recomputed, the scene redrawn without touching
-  // the panel being typed in.
   void WFigureEdit1KeyUp();
-  // Enter in the name edit renames the selected figure; the edit turns red when the name is refused.
   void NameFiguraEdit1KeyDown(int key);
-  // The panel shows figure's length, height, name, area and perimeter; without one it is empty.
   void ShowFigureMeasures(const stFigure& figure);
   void ClearFigureMeasures();
-  // The edits' own context menu and its items, acting on the focused measure edit.
   void EditPopupMenu1Popup();
   void TextUndoItem1Click();
   void TextCopyItem1Click();
@@ -260,10 +255,6 @@ class TKorvanForm1 : public QMainWindow {
   void AddFormulaInSmetaItem1Click();
   void AddValueInSmetatem1Click();
   void SendToSmeta(int column);
-  // The send commands, for the formula grid's menu to carry.
-  QAction* AddFormulaInSmetaItem1 = nullptr;
-  QAction* AddValueInSmetatem1 = nullptr;
-  QMenu* EditPopupMenu1 = nullptr;
   // ---- end of measure panel ----
 
   // ---- Formula table, its commands and its menu (src/app/FormulaWindow.cpp) ----
@@ -459,35 +450,8 @@ class TKorvanForm1 : public QMainWindow {
   QAction* PropertiesItem1 = nullptr;
   // ---- end of property panel ----
 
-  // ---- Measure panel (src/editing/MeasurePanel.cpp) ----
-  // The figure row's length, height, name, area and perimeter, and the two send buttons.
-  QWidget* BuildMeasurePanel();
-  // The focused edit of the measure panel, the one EditPopupMenu1's items act on.
-  QLineEdit* ActiveMeasureEdit() const;
-  // Area and perimeter of figure, each after a blank.
-  void ShowAreaAndPerimeter(const stFigure& figure);
-  // Watches the three edits' keys and focus; removed first when the window goes, since the edits
-  // still get focus events while the widgets are torn down, after the window's own fields.
-  QObject* MeasureEditHook = nullptr;
-  QLabel* WFigureLabel1 = nullptr;
-  QLineEdit* WFigureEdit1 = nullptr;
-  QLabel* HFigureLabel1 = nullptr;
-  QLineEdit* HFigureEdit1 = nullptr;
-  QLabel* NameFiguraLabel = nullptr;
-  QLineEdit* NameFiguraEdit1 = nullptr;
-  QLabel* AreaLabel1 = nullptr;
-  QLabel* AreaFigurePanel1 = nullptr;
-  QLabel* PerimetrLabel1 = nullptr;
-  QLabel* PerimetrFigurePanel1 = nullptr;
-  QToolButton* AddFormulaInSmetaSpeedButton1 = nullptr;
-  QToolButton* AddValueInSmetaSpeedButton1 = nullptr;
-  QAction* TextUndoItem1 = nullptr;
-  QAction* TextCopyItem1 = nullptr;
-  QAction* TextPasteItem1 = nullptr;
-  QAction* TextCutItem1 = nullptr;
-  QAction* TextDeleteItem1 = nullptr;
-  QAction* TextSelectAllItem1 = nullptr;
-  // ---- end of measure panel ----
+  // The measure row of the bottom panel.
+  MeasurePanel* measures_ = nullptr;
   // ---- Formula table (src/app/FormulaWindow.cpp) ----
   // Adds the formula buttons, FormulaStringGrid1 and FormulaPanel1 to the bottom panel.
   void BuildFormulaRegion(QVBoxLayout* column);
@@ -504,8 +468,6 @@ class TKorvanForm1 : public QMainWindow {
   void DocumentChanged(SchemeChanges what);
 
   SchemeDocument doc_;
-  // The measure row is typing into the selected figure: a repaint leaves its edits as typed.
-  bool typingMeasures_ = false;
   std::unique_ptr<QtPrompter> prompter_;
   ScenePainter painter_;
 

@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "app/KorvanForm.h"
+#include "app/panels/MeasurePanel.h"
 #include "editing/PropertyRules.h"
 #include "editing/Selection.h"
 #include "formula/FormulaTable.h"
@@ -60,10 +61,7 @@ void TKorvanForm1::UpdateCommandStates() {
   UndoAction1->setEnabled(st.Undo);
   RedoAction1->setEnabled(st.Redo);
 
-  for (const char* name : {"WFigureLabel1", "WFigureEdit1", "HFigureLabel1", "HFigureEdit1", "NameFiguraLabel",
-                           "NameFiguraEdit1", "AreaLabel1", "PerimetrLabel1"})
-    SetNamed(*this, name, st.FigureSelected);
-  if (!st.FigureSelected) ClearFigureMeasures();
+  measures_->SetFigureSelected(st.FigureSelected);
 
   CopyFigureAction1->setEnabled(st.FigureSelected);
   CutFigureAction1->setEnabled(st.FigureSelected);

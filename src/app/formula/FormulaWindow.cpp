@@ -21,6 +21,7 @@
 
 #include "app/formula/FormulaGrid.h"
 #include "app/KorvanForm.h"
+#include "app/panels/MeasurePanel.h"
 #include "formula/FigureMeasures.h"
 #include "formula/FormulaTable.h"
 #include "formula/MeasureInsertion.h"
@@ -167,8 +168,8 @@ void TKorvanForm1::BuildFormulaRegion(QVBoxLayout* column) {
   f.AddInFormulaHeightItem1 = items[5];
   f.SmetaSeparator1 = menu->addSeparator();
   // The commands that send to the estimate program are the measure panel's.
-  f.AddValueInSmetatem1 = AddValueInSmetatem1;
-  f.AddFormulaInSmetaItem1 = AddFormulaInSmetaItem1;
+  f.AddValueInSmetatem1 = measures_->AddValueInSmetatem1;
+  f.AddFormulaInSmetaItem1 = measures_->AddFormulaInSmetaItem1;
   menu->addActions({f.AddValueInSmetatem1, f.AddFormulaInSmetaItem1});
   f.SmetaSeparator1->setVisible(false);
   f.AddValueInSmetatem1->setVisible(false);

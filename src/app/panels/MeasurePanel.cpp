@@ -12,12 +12,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QTableWidget>
 #include <QToolButton>
 
 #include <functional>
 
-#include "app/KorvanForm.h"
+#include "app/panels/MeasurePanel.h"
 #include "editing/PropertyRules.h"
 #include "formula/ExchangeFile.h"
 #include "formula/FigureMeasures.h"
@@ -88,10 +87,10 @@ void SetEditColor(QLineEdit* edit, bool refused) {
 
 }  // namespace
 
-QWidget* TKorvanForm1::BuildMeasurePanel() {
-  auto* panel = new QWidget;
-  panel->setObjectName(QStringLiteral("MeasurePanel1"));
-  auto* row = new QHBoxLayout(panel);
+MeasurePanel::MeasurePanel(SchemeDocument& doc, Hooks hooks, QWidget* parent)
+    : QWidget(parent), doc_(doc), hooks_(std::move(hooks)) {
+  setObjectName(QStringLiteral("MeasurePanel1"));
+  auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(4);
 
@@ -112,8 +111,8 @@ QWidget* TKorvanForm1::BuildMeasurePanel() {
                                                     PerimetrLabel1, PerimetrFigurePanel1})
     row->addWidget(w);
 
-  connect(WFigureEdit1, &QLineEdit::textChanged, this, &TKorvanForm1::WFigureEdit1Change);
-  connect(HFigureEdit1, &QLineEdit::textChanged, this, &TKorvanForm1::HFigureEdit1Change);
+  connect(WFigureEdit1, &QLineEdit::textChanged, this, &MeasurePanel::WFigureEdit1Change);
+  connect(HFigureEdit1, &QLineEdit::textChanged, this, &MeasurePanel::HFigureEdit1Change);
 
   // Keys and focus of the three edits: a comma typed as a point, the recalculation after each key
   // of the length and height, the undo step when one is entered, and Enter in the name edit.
@@ -152,8 +151,7 @@ QWidget* TKorvanForm1::BuildMeasurePanel() {
         // Coming back from a menu or from another window is no new entry into the edit.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
-        if (edit == WFigureEdit1) WFigureEdit1Enter();
-        if (edit == HFigureEdit1) HFigureEdit1Enter();
+        if (measure) WFigureEdit1Enter();
         return false;
       }
       default:
@@ -161,7 +159,7 @@ QWidget* TKorvanForm1::BuildMeasurePanel() {
     }
   });
   for (QLineEdit* edit : {WFigureEdit1, HFigureEdit1, NameFiguraEdit1}) edit->installEventFilter(hook);
-  MeasureEditHook = hook;
+  editHook_ = hook;
 
   EditPopupMenu1 = new QMenu(this);
   EditPopupMenu1->setObjectName(QStringLiteral("EditPopupMenu1"));
@@ -173,13 +171,13 @@ QWidget* TKorvanForm1::BuildMeasurePanel() {
   TextSelectAllItem1 = MenuItem(EditPopupMenu1, "TextSelectAllItem1", QStringLiteral("Выделить все"), QKeySequence(Qt::CTRL | Qt::Key_A));
   EditPopupMenu1->addActions({TextUndoItem1, TextCopyItem1, TextPasteItem1, TextCutItem1, TextDeleteItem1,
                               TextSelectAllItem1});
-  connect(TextUndoItem1, &QAction::triggered, this, &TKorvanForm1::TextUndoItem1Click);
-  connect(TextCopyItem1, &QAction::triggered, this, &TKorvanForm1::TextCopyItem1Click);
-  connect(TextPasteItem1, &QAction::triggered, this, &TKorvanForm1::TextPasteItem1Click);
-  connect(TextCutItem1, &QAction::triggered, this, &TKorvanForm1::TextCutItem1Click);
-  connect(TextDeleteItem1, &QAction::triggered, this, &TKorvanForm1::TextDeleteItem1Click);
-  connect(TextSelectAllItem1, &QAction::triggered, this, &TKorvanForm1::TextSelectAllItem1Click);
-  connect(EditPopupMenu1, &QMenu::aboutToShow, this, &TKorvanForm1::EditPopupMenu1Popup);
+  connect(TextUndoItem1, &QAction::triggered, this, &MeasurePanel::TextUndoItem1Click);
+  connect(TextCopyItem1, &QAction::triggered, this, &MeasurePanel::TextCopyItem1Click);
+  connect(TextPasteItem1, &QAction::triggered, this, &MeasurePanel::TextPasteItem1Click);
+  connect(TextCutItem1, &QAction::triggered, this, &MeasurePanel::TextCutItem1Click);
+  connect(TextDeleteItem1, &QAction::triggered, this, &MeasurePanel::TextDeleteItem1Click);
+  connect(TextSelectAllItem1, &QAction::triggered, this, &MeasurePanel::TextSelectAllItem1Click);
+  connect(EditPopupMenu1, &QMenu::aboutToShow, this, &MeasurePanel::EditPopupMenu1Popup);
   for (QLineEdit* edit : {WFigureEdit1, HFigureEdit1}) {
     edit->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(edit, &QWidget::customContextMenuRequested, this,
@@ -189,75 +187,85 @@ QWidget* TKorvanForm1::BuildMeasurePanel() {
   // Sending to the estimate program; offered only when the editor was started by it.
   AddFormulaInSmetaItem1 = new QAction(QStringLiteral("Добавить формулу в смету"), this);
   AddFormulaInSmetaItem1->setObjectName(QStringLiteral("AddFormulaInSmetaItem1"));
-  connect(AddFormulaInSmetaItem1, &QAction::triggered, this, &TKorvanForm1::AddFormulaInSmetaItem1Click);
+  connect(AddFormulaInSmetaItem1, &QAction::triggered, this, [this] { SendToSmeta(1); });
   AddValueInSmetatem1 = new QAction(QStringLiteral("Добавить значение в смету"), this);
   AddValueInSmetatem1->setObjectName(QStringLiteral("AddValueInSmetatem1"));
-  connect(AddValueInSmetatem1, &QAction::triggered, this, &TKorvanForm1::AddValueInSmetatem1Click);
+  connect(AddValueInSmetatem1, &QAction::triggered, this, [this] { SendToSmeta(2); });
   AddFormulaInSmetaSpeedButton1 = new QToolButton;
   AddFormulaInSmetaSpeedButton1->setObjectName(QStringLiteral("AddFormulaInSmetaSpeedButton1"));
   AddFormulaInSmetaSpeedButton1->setText(QStringLiteral("Формулу в смету"));
   AddFormulaInSmetaSpeedButton1->setToolTip(QStringLiteral("Добавить формулу в смету"));
-  connect(AddFormulaInSmetaSpeedButton1, &QToolButton::clicked, this, &TKorvanForm1::AddFormulaInSmetaItem1Click);
+  connect(AddFormulaInSmetaSpeedButton1, &QToolButton::clicked, this, [this] { SendToSmeta(1); });
   AddValueInSmetaSpeedButton1 = new QToolButton;
   AddValueInSmetaSpeedButton1->setObjectName(QStringLiteral("AddValueInSmetaSpeedButton1"));
   AddValueInSmetaSpeedButton1->setText(QStringLiteral("Значение в смету"));
   AddValueInSmetaSpeedButton1->setToolTip(QStringLiteral("Добавить значение в смету"));
-  connect(AddValueInSmetaSpeedButton1, &QToolButton::clicked, this, &TKorvanForm1::AddValueInSmetatem1Click);
+  connect(AddValueInSmetaSpeedButton1, &QToolButton::clicked, this, [this] { SendToSmeta(2); });
   for (QAction* a : {AddFormulaInSmetaItem1, AddValueInSmetatem1}) a->setVisible(doc_.Link().Linked());
   for (QToolButton* b : {AddFormulaInSmetaSpeedButton1, AddValueInSmetaSpeedButton1}) {
     b->setVisible(doc_.Link().Linked());
     b->setEnabled(false);
     row->addWidget(b);
   }
-  return panel;
+
+  // While the length or height is typed, only its area and perimeter follow at once.
+  connect(&doc_, &SchemeDocument::Changed, this, [this](SchemeChanges what) {
+    if (editHook_ == nullptr || what & (SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection) ||
+        !(what & SchemeChange::Measures))
+      return;
+    if (const int s = doc_.FindSelected(); s >= 0) ShowAreaAndPerimeter(doc_.Figures()[static_cast<std::size_t>(s)]);
+  });
 }
 
-void TKorvanForm1::ShowAreaAndPerimeter(const stFigure& figure) {
+MeasurePanel::~MeasurePanel() { Detach(); }
+
+void MeasurePanel::Detach() {
+  delete editHook_;
+  editHook_ = nullptr;
+  disconnect(&doc_, nullptr, this, nullptr);
+}
+
+void MeasurePanel::SetFigureSelected(bool selected) {
+  for (QWidget* w : std::initializer_list<QWidget*>{WFigureLabel1, WFigureEdit1, HFigureLabel1, HFigureEdit1,
+                                                    NameFiguraLabel, NameFiguraEdit1, AreaLabel1, PerimetrLabel1})
+    w->setEnabled(selected);
+  if (!selected) ClearFigureMeasures();
+}
+
+void MeasurePanel::ShowAreaAndPerimeter(const stFigure& figure) {
   AreaFigurePanel1->setText(QStringLiteral(" ") + AreaText(figure, doc_.State()));
   PerimetrFigurePanel1->setText(QStringLiteral(" ") + PerimeterText(figure, doc_.State()));
 }
 
-void TKorvanForm1::WFigureEdit1Change() {
-  const int s = FindSelected();
+void MeasurePanel::SetMeasure(bool width, const QString& text) {
+  const int s = doc_.FindSelected();
   if (s < 0) {
-    UpdateCommandStates();
+    doc_.Notify(SchemeChange::Measures);
     return;
   }
-  // Part of the step taken when the edit was entered.
-  const double width = StrtodText(WFigureEdit1->text());
-  doc_.Change(SchemeChange::Measures,
-              [&](stScena& scene, FormulaGrid&) { scene.Figures[static_cast<std::size_t>(s)].Width = width; });
+  const double value = StrtodText(text);
+  doc_.Change(SchemeChange::Measures, [&](stScena& scene, FormulaGrid&) {
+    stFigure& f = scene.Figures[static_cast<std::size_t>(s)];
+    (width ? f.Width : f.Height) = value;
+  });
 }
 
-void TKorvanForm1::HFigureEdit1Change() {
-  const int s = FindSelected();
-  if (s < 0) {
-    UpdateCommandStates();
-    return;
-  }
-  const double height = StrtodText(HFigureEdit1->text());
-  doc_.Change(SchemeChange::Measures,
-              [&](stScena& scene, FormulaGrid&) { scene.Figures[static_cast<std::size_t>(s)].Height = height; });
-}
+void MeasurePanel::WFigureEdit1Change() { SetMeasure(true, WFigureEdit1->text()); }
 
-void TKorvanForm1::WFigureEdit1Enter() { doc_.TakeStep(); }
+void MeasurePanel::HFigureEdit1Change() { SetMeasure(false, HFigureEdit1->text()); }
 
-void TKorvanForm1::HFigureEdit1Enter() { WFigureEdit1Enter(); }
+void MeasurePanel::WFigureEdit1Enter() { doc_.TakeStep(); }
 
-void TKorvanForm1::WFigureEdit1KeyUp() {
+void MeasurePanel::WFigureEdit1KeyUp() {
   // What is being typed in the edit stays as typed.
-  typingMeasures_ = true;
-  {
-    SchemeDocument::Batch batch(doc_);
-    RecalculateAll(true);
-    doc_.Notify(SchemeChange::Figures);
-  }
-  typingMeasures_ = false;
+  typing_ = true;
+  hooks_.typed();
+  typing_ = false;
 }
 
-void TKorvanForm1::NameFiguraEdit1KeyDown(int key) {
+void MeasurePanel::NameFiguraEdit1KeyDown(int key) {
   if (key != 13) return;
-  const int s = FindSelected();
+  const int s = doc_.FindSelected();
   if (s < 0) return;
   const QString name = NameFiguraEdit1->text().trimmed();
   const bool renamed = doc_.Edit(SchemeChanges(SchemeChange::Figures) | SchemeChange::Rows,
@@ -268,7 +276,7 @@ void TKorvanForm1::NameFiguraEdit1KeyDown(int key) {
   SetEditColor(NameFiguraEdit1, !renamed);
 }
 
-void TKorvanForm1::ShowFigureMeasures(const stFigure& figure) {
+void MeasurePanel::ShowFigureMeasures(const stFigure& figure) {
   // Set from code, so the change handlers do not write the shown texts back into the figure.
   {
     const QSignalBlocker bw(WFigureEdit1), bh(HFigureEdit1), bn(NameFiguraEdit1);
@@ -282,7 +290,7 @@ void TKorvanForm1::ShowFigureMeasures(const stFigure& figure) {
   ShowAreaAndPerimeter(figure);
 }
 
-void TKorvanForm1::ClearFigureMeasures() {
+void MeasurePanel::ClearFigureMeasures() {
   for (QLineEdit* edit : {WFigureEdit1, HFigureEdit1, NameFiguraEdit1}) {
     const QSignalBlocker block(edit);
     edit->clear();
@@ -292,14 +300,14 @@ void TKorvanForm1::ClearFigureMeasures() {
   SetEditColor(NameFiguraEdit1, false);
 }
 
-QLineEdit* TKorvanForm1::ActiveMeasureEdit() const {
+QLineEdit* MeasurePanel::ActiveMeasureEdit() const {
   QWidget* focused = QApplication::focusWidget();
   for (QLineEdit* edit : {WFigureEdit1, HFigureEdit1, NameFiguraEdit1})
     if (focused == edit) return edit;
   return nullptr;
 }
 
-void TKorvanForm1::EditPopupMenu1Popup() {
+void MeasurePanel::EditPopupMenu1Popup() {
   QLineEdit* edit = ActiveMeasureEdit();
   if (edit == nullptr) return;
   TextCutItem1->setEnabled(edit->hasSelectedText());
@@ -308,42 +316,39 @@ void TKorvanForm1::EditPopupMenu1Popup() {
   TextUndoItem1->setEnabled(edit->isUndoAvailable());
 }
 
-void TKorvanForm1::TextUndoItem1Click() {
+void MeasurePanel::TextUndoItem1Click() {
   if (QLineEdit* edit = ActiveMeasureEdit()) edit->undo();
 }
 
-void TKorvanForm1::TextCopyItem1Click() {
+void MeasurePanel::TextCopyItem1Click() {
   if (QLineEdit* edit = ActiveMeasureEdit()) edit->copy();
 }
 
-void TKorvanForm1::TextPasteItem1Click() {
+void MeasurePanel::TextPasteItem1Click() {
   if (QLineEdit* edit = ActiveMeasureEdit()) edit->paste();
 }
 
-void TKorvanForm1::TextCutItem1Click() {
+void MeasurePanel::TextCutItem1Click() {
   if (QLineEdit* edit = ActiveMeasureEdit()) edit->cut();
 }
 
-void TKorvanForm1::TextDeleteItem1Click() {
+void MeasurePanel::TextDeleteItem1Click() {
   if (QLineEdit* edit = ActiveMeasureEdit(); edit != nullptr && edit->hasSelectedText()) edit->del();
 }
 
-void TKorvanForm1::TextSelectAllItem1Click() {
+void MeasurePanel::TextSelectAllItem1Click() {
   if (QLineEdit* edit = ActiveMeasureEdit()) edit->selectAll();
 }
 
-void TKorvanForm1::AddFormulaInSmetaItem1Click() { SendToSmeta(1); }
 
-void TKorvanForm1::AddValueInSmetatem1Click() { SendToSmeta(2); }
-
-void TKorvanForm1::SendToSmeta(int column) {
+void MeasurePanel::SendToSmeta(int column) {
   // Without an estimate program there is nobody to send to.
   if (!doc_.Link().Linked()) return;
-  const SendResult result = korvan::SendToSmeta(column, FormulaStringGrid1->currentRow(), doc_.Rows(), doc_.Naming(),
-                                                doc_.HasChanges(), [this] { return SaveCurrentScheme(); });
+  const SendResult result = korvan::SendToSmeta(column, hooks_.currentRow(), doc_.Rows(), doc_.Naming(),
+                                                doc_.HasChanges(), hooks_.save);
   switch (result) {
     case SendResult::Sent:
-      close();
+      hooks_.sent();
       return;
     case SendResult::WriteFailed:
       // The estimate program would find no answer: the window stays open so the user can retry.
