@@ -22,6 +22,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -33,6 +34,7 @@
 #include "app/QtPrompter.h"
 #include "app/ToolCursors.h"
 #include "app/panels/MeasurePanel.h"
+#include "app/panels/PropertyPanel.h"
 #include "formula/ExchangeFile.h"
 #include "library/SchemeLibrary.h"
 #include "model/SchemeFile.h"
@@ -271,7 +273,20 @@ QWidget* TKorvanForm1::BuildToolsPanel() {
   LupaPaintBox1 = new MagnifierWidget(this);
   lupa->addWidget(LupaPaintBox1);
   LupaPanel1->setVisible(doc_.State().LupaEnabled);
-  BuildPropertyPanel(tools);
+  PropertyPanel::Hooks hooks;
+  hooks.filled = [this] { return FigureStyleComboBox1->currentIndex() == 1; };
+  properties_ = new PropertyPanel(doc_, BuildFigureToolsGroup(), std::move(hooks));
+  tools->addWidget(properties_);
+  // "Свойства..." stands above the table submenu when that is already on the menu.
+  QAction* before = TableItem1 != nullptr && PopupMenu1->actions().contains(TableItem1) ? TableItem1 : nullptr;
+  PopupMenu1->insertAction(before, properties_->PropertiesItem1);
+  connect(FigureStyleComboBox1, &QComboBox::currentIndexChanged, this, &TKorvanForm1::FigureStyleComboBox1Change);
+
+  // Runs for the whole life of in-place editing; its ticks repaint and blink the caret.
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(50);
+  connect(Timer1, &QTimer::timeout, this, &TKorvanForm1::Timer1Timer);
   tools->addStretch(1);
   tools->addWidget(LupaPanel1);
   column->addWidget(ToolsPanel1, 1);
@@ -395,10 +410,11 @@ void TKorvanForm1::FormCreate() {
 
 void TKorvanForm1::OpenCurrentScheme() {
   // What the next new figure is drawn with.
-  Style.PenColor = doc_.State().DefaultPenColor;
-  Style.BrushColor = doc_.State().BackgroundColor;
-  Style.Font = NewFigureStyle::DefaultNewFigureFont();
-  ShowStyleColors();
+  NewFigureStyle& style = properties_->Style();
+  style.PenColor = doc_.State().DefaultPenColor;
+  style.BrushColor = doc_.State().BackgroundColor;
+  style.Font = NewFigureStyle::DefaultNewFigureFont();
+  properties_->ShowStyleColors();
   SchemeDocument::Batch batch(doc_);
   doc_.Reset();
   LoadSettings(doc_.State().SettingsFile);
@@ -414,10 +430,11 @@ void TKorvanForm1::changeEvent(QEvent* event) {
 
 void TKorvanForm1::FormActivate() {
   // Outline figures, solid pen and brush for the next new figure; set from code, so no figure changes.
-  for (QComboBox* combo : {FigureStyleComboBox1, PenStyleComboBox1, BrushStyleComboBox1}) {
-    const QSignalBlocker block(combo);
-    combo->setCurrentIndex(0);
+  {
+    const QSignalBlocker block(FigureStyleComboBox1);
+    FigureStyleComboBox1->setCurrentIndex(0);
   }
+  properties_->ResetStyles();
   bsRibbon1->setFocus();
 }
 
@@ -491,6 +508,20 @@ void TKorvanForm1::LupaSpeedButton1Click() {
   doc_.State().LupaEnabled = LupaItem1->isChecked();
   LupaPanel1->setVisible(doc_.State().LupaEnabled);
 }
+
+// The property panel's handlers under the window's names.
+NewFigureStyle& TKorvanForm1::Style() { return properties_->Style(); }
+void TKorvanForm1::FontToDialog(const stFont& font) { properties_->Style().Font = font; }
+stFont TKorvanForm1::FontFromDialog() const { return properties_->Style().Font; }
+void TKorvanForm1::PenColorSpeedButton1Click() { properties_->PenColorSpeedButton1Click(); }
+void TKorvanForm1::BrushColorSpeedButton1Click() { properties_->BrushColorSpeedButton1Click(); }
+void TKorvanForm1::PenStyleComboBox1Change() { properties_->PenStyleComboBox1Change(); }
+void TKorvanForm1::BrushStyleComboBox1Change() { properties_->BrushStyleComboBox1Change(); }
+void TKorvanForm1::PenWidthUpDown1Change() { properties_->PenWidthUpDown1Change(); }
+void TKorvanForm1::TextLeftSpeedButton1Click() { properties_->TextLeftSpeedButton1Click(); }
+void TKorvanForm1::FontSpeedButton1Click() { properties_->FontSpeedButton1Click(); }
+void TKorvanForm1::ShowStrelkiCheckBox1Click() { properties_->ShowStrelkiCheckBox1Click(); }
+void TKorvanForm1::PropertiesItem1Click() { properties_->PropertiesItem1Click(); }
 
 // The measure row's handlers under the window's names.
 void TKorvanForm1::WFigureEdit1Change() { measures_->WFigureEdit1Change(); }

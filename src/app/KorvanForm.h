@@ -42,6 +42,7 @@ namespace korvan {
 
 class CanvasWidget;
 class MeasurePanel;
+class PropertyPanel;
 class FormulaStringGrid;
 class MagnifierWidget;
 struct FormulaRegion;
@@ -164,7 +165,8 @@ class TKorvanForm1 : public QMainWindow {
   // The scene bitmap follows the scene's size, then redraw and command states.
   void ImagePanel1Resize();
 
-  NewFigureStyle Style;      // what a new figure is drawn with
+  // What a new figure is drawn with (the property panel's).
+  NewFigureStyle& Style();
   DragState Drag;            // the drag in progress
   int MouseX = 0, MouseY = 0;  // last mouse position over the canvas
   // The canvas' context menu and the commands on it, the "Правка" menu and ribbon page; other
@@ -217,8 +219,8 @@ class TKorvanForm1 : public QMainWindow {
   void PropertiesItem1Click();
   void UpdateToolGlyphs();
   // FontDialog1's font, the one new figures take.
-  void FontToDialog(const stFont& font) { Style.Font = font; }
-  stFont FontFromDialog() const { return Style.Font; }
+  void FontToDialog(const stFont& font);
+  stFont FontFromDialog() const;
   // In-place text editing of the selected figure.
   void StartTextEditing();
   void Timer1Timer();
@@ -421,34 +423,12 @@ class TKorvanForm1 : public QMainWindow {
   // Selects the item name, adding it at the end when the list has none.
   void SelectShemaItem(const QString& name);
 
-  // ---- Property panel (src/editing/PropertyPanel.cpp) ----
-  // Adds the groups "Карандаш", "Кисть", the figure tools, "Текст" and the arrows toggle.
-  void BuildPropertyPanel(QVBoxLayout* tools);
-  // One undo step that sets attributes of figure index.
-  void SetSelectedFigure(int index, const std::function<void(stFigure&)>& set);
-  // The colour panels show the colours new figures take.
-  void ShowStyleColors();
-  // The new-figure style takes the pen width and the pen and brush styles from the panel.
-  void StyleFromPanel();
+  // The property panel of the tools column.
+  PropertyPanel* properties_ = nullptr;
   // Whether the caret is drawn at the next paint.
   bool CaretBlinkOn() const;
   // A key reaching the canvas' focus edit; true when in-place editing took it.
   bool CanvasKeyPress(QKeyEvent* event);
-  QToolButton* PenColorSpeedButton1 = nullptr;
-  QFrame* PenColorPanel1 = nullptr;
-  QSpinBox* PenWidthUpDown1 = nullptr;
-  QLabel* PenStyleLabel1 = nullptr;
-  QComboBox* PenStyleComboBox1 = nullptr;
-  QToolButton* BrushColorSpeedButton1 = nullptr;
-  QFrame* BrushColorPanel1 = nullptr;
-  QComboBox* BrushStyleComboBox1 = nullptr;
-  QToolButton* TextLeftSpeedButton1 = nullptr;
-  QToolButton* TextCenterSpeedButton1 = nullptr;
-  QToolButton* TextRightSpeedButton1 = nullptr;
-  QToolButton* FontSpeedButton1 = nullptr;
-  QToolButton* ShowStrelkiCheckBox1 = nullptr;
-  QAction* PropertiesItem1 = nullptr;
-  // ---- end of property panel ----
 
   // The measure row of the bottom panel.
   MeasurePanel* measures_ = nullptr;

@@ -205,7 +205,7 @@ TEST_F(EditingWindowTest, ThePipetteRecoloursTheSelectedFigureAndHandsOver) {
   Press(150, 150);
   Release(150, 150);
   EXPECT_EQ(Figures()[1].PenColor, 0x0000FFu);
-  EXPECT_EQ(form_->Style.PenColor, 0x0000FFu);
+  EXPECT_EQ(form_->Style().PenColor, 0x0000FFu);
   EXPECT_TRUE(ToolDown("NoneSpeedButton1"));
   EXPECT_EQ(form_->Document().UndoList().size(), 1u);
 
@@ -215,7 +215,7 @@ TEST_F(EditingWindowTest, ThePipetteRecoloursTheSelectedFigureAndHandsOver) {
   form_->DeselectAll();
   Press(150, 150, Qt::RightButton);
   Release(150, 150, Qt::RightButton);
-  EXPECT_EQ(form_->Style.BrushColor, 0x0000FFu);
+  EXPECT_EQ(form_->Style().BrushColor, 0x0000FFu);
   EXPECT_TRUE(ToolDown("PipetkaSpeedButton1"));
   EXPECT_EQ(form_->Document().UndoList().size(), 1u);
 }

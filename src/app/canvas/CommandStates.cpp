@@ -13,6 +13,7 @@
 
 #include "app/KorvanForm.h"
 #include "app/panels/MeasurePanel.h"
+#include "app/panels/PropertyPanel.h"
 #include "editing/PropertyRules.h"
 #include "editing/Selection.h"
 #include "formula/FormulaTable.h"
@@ -48,7 +49,7 @@ void TKorvanForm1::UpdateCommandStates() {
   in.UndoEmpty = doc_.UndoList().empty();
   in.RedoEmpty = doc_.RedoList().empty();
   in.ClipboardHasFigure = doc_.Clipboard().HasFigure;
-  in.PenWidth = PenWidthUpDown1->value();
+  in.PenWidth = properties_->PenWidth();
   in.Linked = doc_.Link().Linked();
   const auto* schemes = findChild<QComboBox*>(QStringLiteral("ShemaComboBox1"));
   // Without a scheme list the open scheme is the chosen one.
@@ -87,17 +88,10 @@ void TKorvanForm1::UpdateCommandStates() {
   SetNamed(*this, "AddFormulaInSmetaSpeedButton1", st.SendFormula, st.SendShown);
 
   CancelPrivAction1->setEnabled(st.Unbind);
-  PenStyleLabel1->setEnabled(st.PenStyle);
-  PenStyleComboBox1->setEnabled(st.PenStyle);
   SetNamed(*this, "LoadPictItem1", st.LoadPicture);
-  ShowStrelkiCheckBox1->setEnabled(st.ShowStrelki);
-  PropertiesItem1->setEnabled(st.PropertiesEnabled);
-  PropertiesItem1->setVisible(st.PropertiesShown);
-  for (QToolButton* b : {TextLeftSpeedButton1, TextCenterSpeedButton1, TextRightSpeedButton1, FontSpeedButton1})
-    b->setEnabled(st.TextControls);
   if (auto* table = findChild<QMenu*>(QStringLiteral("TableItem1"))) table->menuAction()->setVisible(st.TableShown);
 
-  ShowStyleColors();
+  properties_->ApplyStates(st);
   UpdateTableCommandStates();
 }
 
@@ -106,22 +100,10 @@ void TKorvanForm1::ShowFigureProperties(int index) {
   const stFigure& f = doc_.Figures()[static_cast<std::size_t>(index)];
   // Loading changes no figure: the controls are set from code, which runs none of their handlers.
   {
-    const QSignalBlocker b1(FigureStyleComboBox1), b2(PenWidthUpDown1), b3(PenStyleComboBox1),
-        b4(BrushStyleComboBox1);
+    const QSignalBlocker block(FigureStyleComboBox1);
     FigureStyleComboBox1->setCurrentIndex(f.VidFill != 0 ? 1 : 0);
-    PenWidthUpDown1->setValue(f.PenWidth);
-    PenStyleComboBox1->setCurrentIndex(PenStyleToCombo(f.PenStyle));
-    BrushStyleComboBox1->setCurrentIndex(BrushStyleToCombo(f.BrushStyle));
   }
-  Style.PenColor = f.PenColor;
-  Style.BrushColor = f.BrushColor;
-  ShowStyleColors();
-  StyleFromPanel();
-  ShowStrelkiCheckBox1->setChecked(f.ShowStrelki);
-  (f.TextPosition == 1   ? TextCenterSpeedButton1
-   : f.TextPosition == 2 ? TextRightSpeedButton1
-                         : TextLeftSpeedButton1)
-      ->setChecked(true);
+  properties_->LoadFigure(f);
 
   // The next figure drawn is of the same kind, with the attributes just loaded.
   QToolButton* tool = NoneSpeedButton1;

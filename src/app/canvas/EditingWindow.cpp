@@ -246,6 +246,19 @@ QWidget* TKorvanForm1::BuildFigureToolsGroup() {
   return box;
 }
 
+void TKorvanForm1::FigureStyleComboBox1Change() {
+  const int s = FindSelected();
+  SchemeDocument::Batch batch(doc_);
+  // The fill follows the style without an undo step of its own.
+  if (s >= 0)
+    doc_.Change(SchemeChange::Figures, [&](stScena& scene, FormulaGrid&) {
+      scene.Figures[static_cast<std::size_t>(s)].VidFill = FigureStyleComboBox1->currentIndex() == 1 ? 1 : 0;
+    });
+  UpdateToolGlyphs();
+  PaintBoxFocusEdit1->setFocus();
+  doc_.Notify(SchemeChange::Figures);
+}
+
 void TKorvanForm1::UpdateToolGlyphs() {
   // The shape tools show an outline or a filled picture; tools without a filled form keep theirs.
   const bool filled = FigureStyleComboBox1->currentIndex() == 1;

@@ -11,6 +11,7 @@
 #include "app/CanvasWidgets.h"
 #include "app/KorvanForm.h"
 #include "app/ToolCursors.h"
+#include "app/panels/PropertyPanel.h"
 #include "editing/Selection.h"
 #include "figures/TableCommands.h"
 #include "formula/NamingRules.h"
@@ -76,8 +77,8 @@ void TKorvanForm1::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
   if (PipetteDown() && (button == Qt::LeftButton || button == Qt::RightButton)) {
     if (const std::optional<ColorRef> color = SceneColorAt(x, y)) {
       const bool pen = button == Qt::LeftButton;
-      (pen ? Style.PenColor : Style.BrushColor) = *color;
-      ShowStyleColors();
+      (pen ? Style().PenColor : Style().BrushColor) = *color;
+      properties_->ShowStyleColors();
       const int s = FindSelected();
       if (s >= 0) {
         NoneSpeedButton1->setChecked(true);
@@ -113,10 +114,10 @@ void TKorvanForm1::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
 
   SetToolCursor();
   PaintState.DragExisting = false;
-  StyleFromPanel();
+  properties_->StyleFromPanel();
   const EditorState& state = doc_.State();
   doc_.Edit(SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection, [&](stScena& scene, FormulaGrid&) {
-    scene.Figures.push_back(NewFigure(kind, x, y, Style, state.ShowStrelki, NewGuidText()));
+    scene.Figures.push_back(NewFigure(kind, x, y, Style(), state.ShowStrelki, NewGuidText()));
     scene.BackgroundColor = state.BackgroundColor;
     scene.ImageWidth = state.ImageWidth;
     scene.ImageHeight = state.ImageHeight;

@@ -19,8 +19,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/KorvanForm.h"
+#include "app/panels/PropertyPanel.h"
 #include "editing/PropertyRules.h"
+#include "render/ScenePainter.h"
 #include "support/Prompter.h"
 
 namespace korvan {
@@ -135,7 +136,13 @@ QLabel* Caption(const QString& text) {
 
 }  // namespace
 
-void TKorvanForm1::BuildPropertyPanel(QVBoxLayout* tools) {
+PropertyPanel::PropertyPanel(SchemeDocument& doc, QWidget* figureTools, Hooks hooks, QWidget* parent)
+    : QWidget(parent), doc_(doc), hooks_(std::move(hooks)) {
+  setObjectName(QStringLiteral("PropertyPanel1"));
+  auto* tools = new QVBoxLayout(this);
+  tools->setContentsMargins(0, 0, 0, 0);
+  style_.PenColor = doc_.State().DefaultPenColor;
+  style_.BrushColor = doc_.State().BackgroundColor;
   auto* pen = new QGroupBox(QStringLiteral("Карандаш"));
   pen->setObjectName(QStringLiteral("PenGroupBox1"));
   auto* penGrid = new QGridLayout(pen);
@@ -175,7 +182,7 @@ void TKorvanForm1::BuildPropertyPanel(QVBoxLayout* tools) {
   brushGrid->addWidget(Caption(QStringLiteral("Стиль")), 1, 0);
   brushGrid->addWidget(BrushStyleComboBox1, 1, 1, 1, 2);
 
-  QWidget* figure = BuildFigureToolsGroup();
+  QWidget* figure = figureTools;
 
   auto* text = new QGroupBox(QStringLiteral("Текст"));
   text->setObjectName(QStringLiteral("TextGroupBox1"));
@@ -191,7 +198,7 @@ void TKorvanForm1::BuildPropertyPanel(QVBoxLayout* tools) {
   for (QToolButton* b : {TextLeftSpeedButton1, TextCenterSpeedButton1, TextRightSpeedButton1}) {
     align->addButton(b);
     alignRow->addWidget(b);
-    connect(b, &QToolButton::clicked, this, &TKorvanForm1::TextLeftSpeedButton1Click);
+    connect(b, &QToolButton::clicked, this, &PropertyPanel::TextLeftSpeedButton1Click);
   }
   alignRow->addStretch(1);
   TextLeftSpeedButton1->setChecked(true);
@@ -211,124 +218,140 @@ void TKorvanForm1::BuildPropertyPanel(QVBoxLayout* tools) {
                      static_cast<QWidget*>(ShowStrelkiCheckBox1)})
     tools->addWidget(w);
 
-  connect(PenColorSpeedButton1, &QToolButton::clicked, this, &TKorvanForm1::PenColorSpeedButton1Click);
-  connect(BrushColorSpeedButton1, &QToolButton::clicked, this, &TKorvanForm1::BrushColorSpeedButton1Click);
-  connect(PenStyleComboBox1, &QComboBox::currentIndexChanged, this, &TKorvanForm1::PenStyleComboBox1Change);
-  connect(BrushStyleComboBox1, &QComboBox::currentIndexChanged, this, &TKorvanForm1::BrushStyleComboBox1Change);
-  connect(PenWidthUpDown1, &QSpinBox::valueChanged, this, &TKorvanForm1::PenWidthUpDown1Change);
-  connect(FigureStyleComboBox1, &QComboBox::currentIndexChanged, this, &TKorvanForm1::FigureStyleComboBox1Change);
-  connect(FontSpeedButton1, &QToolButton::clicked, this, &TKorvanForm1::FontSpeedButton1Click);
-  connect(ShowStrelkiCheckBox1, &QToolButton::clicked, this, &TKorvanForm1::ShowStrelkiCheckBox1Click);
+  connect(PenColorSpeedButton1, &QToolButton::clicked, this, &PropertyPanel::PenColorSpeedButton1Click);
+  connect(BrushColorSpeedButton1, &QToolButton::clicked, this, &PropertyPanel::BrushColorSpeedButton1Click);
+  connect(PenStyleComboBox1, &QComboBox::currentIndexChanged, this, &PropertyPanel::PenStyleComboBox1Change);
+  connect(BrushStyleComboBox1, &QComboBox::currentIndexChanged, this, &PropertyPanel::BrushStyleComboBox1Change);
+  connect(PenWidthUpDown1, &QSpinBox::valueChanged, this, &PropertyPanel::PenWidthUpDown1Change);
+  connect(FontSpeedButton1, &QToolButton::clicked, this, &PropertyPanel::FontSpeedButton1Click);
+  connect(ShowStrelkiCheckBox1, &QToolButton::clicked, this, &PropertyPanel::ShowStrelkiCheckBox1Click);
 
   PropertiesItem1 = new QAction(QStringLiteral("Свойства..."), this);
   PropertiesItem1->setObjectName(QStringLiteral("PropertiesItem1"));
-  connect(PropertiesItem1, &QAction::triggered, this, &TKorvanForm1::PropertiesItem1Click);
-  // "Свойства..." stands above the table submenu when that is already on the menu.
-  QAction* before = TableItem1 != nullptr && PopupMenu1->actions().contains(TableItem1) ? TableItem1 : nullptr;
-  PopupMenu1->insertAction(before, PropertiesItem1);
-
-  // Runs for the whole life of in-place editing; its ticks repaint and blink the caret.
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName(QStringLiteral("Timer1"));
-  Timer1->setInterval(50);
-  connect(Timer1, &QTimer::timeout, this, &TKorvanForm1::Timer1Timer);
+  connect(PropertiesItem1, &QAction::triggered, this, &PropertyPanel::PropertiesItem1Click);
 
   ShowStyleColors();
 }
 
-void TKorvanForm1::ShowStyleColors() {
-  SetPanelColor(PenColorPanel1, Style.PenColor);
-  SetPanelColor(BrushColorPanel1, Style.BrushColor);
+void PropertyPanel::ShowStyleColors() {
+  SetPanelColor(PenColorPanel1, style_.PenColor);
+  SetPanelColor(BrushColorPanel1, style_.BrushColor);
 }
 
-void TKorvanForm1::StyleFromPanel() {
-  Style.PenWidth = PenWidthUpDown1->value();
-  Style.PenStyle = PenStyleFromCombo(PenStyleComboBox1->currentIndex());
-  Style.BrushStyle = BrushStyleFromCombo(BrushStyleComboBox1->currentIndex());
-  Style.Filled = FigureStyleComboBox1->currentIndex() == 1;
+void PropertyPanel::StyleFromPanel() {
+  style_.PenWidth = PenWidthUpDown1->value();
+  style_.PenStyle = PenStyleFromCombo(PenStyleComboBox1->currentIndex());
+  style_.BrushStyle = BrushStyleFromCombo(BrushStyleComboBox1->currentIndex());
+  style_.Filled = hooks_.filled();
 }
 
-void TKorvanForm1::SetSelectedFigure(int index, const std::function<void(stFigure&)>& set) {
+int PropertyPanel::PenWidth() const { return PenWidthUpDown1->value(); }
+
+void PropertyPanel::ResetStyles() {
+  for (QComboBox* combo : {PenStyleComboBox1, BrushStyleComboBox1}) {
+    const QSignalBlocker block(combo);
+    combo->setCurrentIndex(0);
+  }
+}
+
+void PropertyPanel::ApplyStates(const CommandStates& st) {
+  PenStyleLabel1->setEnabled(st.PenStyle);
+  PenStyleComboBox1->setEnabled(st.PenStyle);
+  ShowStrelkiCheckBox1->setEnabled(st.ShowStrelki);
+  PropertiesItem1->setEnabled(st.PropertiesEnabled);
+  PropertiesItem1->setVisible(st.PropertiesShown);
+  for (QToolButton* b : {TextLeftSpeedButton1, TextCenterSpeedButton1, TextRightSpeedButton1, FontSpeedButton1})
+    b->setEnabled(st.TextControls);
+  ShowStyleColors();
+}
+
+void PropertyPanel::LoadFigure(const stFigure& f) {
+  {
+    const QSignalBlocker b2(PenWidthUpDown1), b3(PenStyleComboBox1), b4(BrushStyleComboBox1);
+    PenWidthUpDown1->setValue(f.PenWidth);
+    PenStyleComboBox1->setCurrentIndex(PenStyleToCombo(f.PenStyle));
+    BrushStyleComboBox1->setCurrentIndex(BrushStyleToCombo(f.BrushStyle));
+  }
+  style_.PenColor = f.PenColor;
+  style_.BrushColor = f.BrushColor;
+  ShowStyleColors();
+  StyleFromPanel();
+  ShowStrelkiCheckBox1->setChecked(f.ShowStrelki);
+  (f.TextPosition == 1   ? TextCenterSpeedButton1
+   : f.TextPosition == 2 ? TextRightSpeedButton1
+                         : TextLeftSpeedButton1)
+      ->setChecked(true);
+}
+
+void PropertyPanel::SetSelectedFigure(int index, const std::function<void(stFigure&)>& set) {
   doc_.Edit(SchemeChange::Figures, [&](stScena& scene, FormulaGrid&) {
     set(scene.Figures[static_cast<std::size_t>(index)]);
     return true;
   });
 }
 
-void TKorvanForm1::PenColorSpeedButton1Click() {
-  const std::optional<ColorRef> chosen = CurrentPrompter().ChooseColor(Style.PenColor);
+void PropertyPanel::PenColorSpeedButton1Click() {
+  const std::optional<ColorRef> chosen = CurrentPrompter().ChooseColor(style_.PenColor);
   if (!chosen) return;
   const ColorRef color = *chosen;
-  Style.PenColor = color;
+  style_.PenColor = color;
   ShowStyleColors();
-  const int s = FindSelected();
+  const int s = doc_.FindSelected();
   if (s < 0) return;
   SetSelectedFigure(s, [&](stFigure& f) { f.PenColor = color; });
 }
 
-void TKorvanForm1::BrushColorSpeedButton1Click() {
-  const std::optional<ColorRef> chosen = CurrentPrompter().ChooseColor(Style.BrushColor);
+void PropertyPanel::BrushColorSpeedButton1Click() {
+  const std::optional<ColorRef> chosen = CurrentPrompter().ChooseColor(style_.BrushColor);
   if (!chosen) return;
   const ColorRef color = *chosen;
-  Style.BrushColor = color;
+  style_.BrushColor = color;
   ShowStyleColors();
-  const int s = FindSelected();
+  const int s = doc_.FindSelected();
   if (s < 0) return;
   SetSelectedFigure(s, [&](stFigure& f) { f.BrushColor = color; });
 }
 
-void TKorvanForm1::PenStyleComboBox1Change() {
-  const int s = FindSelected();
+void PropertyPanel::PenStyleComboBox1Change() {
+  const int s = doc_.FindSelected();
   if (s < 0) return;
   SetSelectedFigure(s, [&](stFigure& f) { f.PenStyle = PenStyleFromCombo(PenStyleComboBox1->currentIndex()); });
 }
 
-void TKorvanForm1::BrushStyleComboBox1Change() {
-  const int s = FindSelected();
+void PropertyPanel::BrushStyleComboBox1Change() {
+  const int s = doc_.FindSelected();
   if (s < 0) return;
   SetSelectedFigure(s, [&](stFigure& f) { f.BrushStyle = BrushStyleFromCombo(BrushStyleComboBox1->currentIndex()); });
 }
 
-void TKorvanForm1::PenWidthUpDown1Change() {
-  const int s = FindSelected();
+void PropertyPanel::PenWidthUpDown1Change() {
+  const int s = doc_.FindSelected();
   if (s < 0) return;
   const int width = PenWidthUpDown1->value();
   if (doc_.Figures()[static_cast<std::size_t>(s)].PenWidth == width) return;
   SetSelectedFigure(s, [width](stFigure& f) { f.PenWidth = width; });
 }
 
-void TKorvanForm1::FigureStyleComboBox1Change() {
-  const int s = FindSelected();
-  SchemeDocument::Batch batch(doc_);
-  // The fill follows the style without an undo step of its own.
-  if (s >= 0)
-    doc_.Change(SchemeChange::Figures, [&](stScena& scene, FormulaGrid&) {
-      scene.Figures[static_cast<std::size_t>(s)].VidFill = FigureStyleComboBox1->currentIndex() == 1 ? 1 : 0;
-    });
-  UpdateToolGlyphs();
-  PaintBoxFocusEdit1->setFocus();
-  doc_.Notify(SchemeChange::Figures);
-}
-
-void TKorvanForm1::TextLeftSpeedButton1Click() {
-  const int s = FindSelected();
+void PropertyPanel::TextLeftSpeedButton1Click() {
+  const int s = doc_.FindSelected();
   if (s < 0) return;
-  SetSelectedFigure(s, [&](stFigure& f) { f.TextPosition = TextPositionFromButtons(TextCenterSpeedButton1->isChecked(), TextRightSpeedButton1->isChecked()); });
+  const std::uint8_t position = TextPositionFromButtons(TextCenterSpeedButton1->isChecked(), TextRightSpeedButton1->isChecked());
+  SetSelectedFigure(s, [position](stFigure& f) { f.TextPosition = position; });
 }
 
-void TKorvanForm1::FontSpeedButton1Click() {
-  const int s = FindSelected();
-  if (s >= 0) FontToDialog(doc_.Figures()[static_cast<std::size_t>(s)].Font);
-  stFont font = FontFromDialog();
+void PropertyPanel::FontSpeedButton1Click() {
+  const int s = doc_.FindSelected();
+  if (s >= 0) style_.Font = doc_.Figures()[static_cast<std::size_t>(s)].Font;
+  stFont font = style_.Font;
   if (!CurrentPrompter().ChooseFont(font)) return;
   // Without a figure the dialog's font is still the one new figures take.
-  FontToDialog(font);
+  style_.Font = font;
   if (s < 0) return;
-  SetSelectedFigure(s, [&](stFigure& f) { f.Font = FontFromDialog(); });
+  SetSelectedFigure(s, [&](stFigure& f) { f.Font = style_.Font; });
 }
 
-void TKorvanForm1::ShowStrelkiCheckBox1Click() {
-  const int s = FindSelected();
+void PropertyPanel::ShowStrelkiCheckBox1Click() {
+  const int s = doc_.FindSelected();
   if (s < 0) return;
   // The arrows follow the switch without an undo step of their own.
   doc_.Change(SchemeChange::Figures, [&](stScena& scene, FormulaGrid&) {
@@ -336,8 +359,8 @@ void TKorvanForm1::ShowStrelkiCheckBox1Click() {
   });
 }
 
-void TKorvanForm1::PropertiesItem1Click() {
-  const int s = FindSelected();
+void PropertyPanel::PropertiesItem1Click() {
+  const int s = doc_.FindSelected();
   if (s < 0) return;
   ArrowLineSettings settings = ArrowLinesOf(doc_.Figures()[static_cast<std::size_t>(s)]);
   if (!CurrentPrompter().EditArrowLines(settings)) return;
