@@ -403,8 +403,9 @@ void TKorvanForm1::DocumentChanged(SchemeChanges what) {
 
 void TKorvanForm1::FormCreate() {
   FillShemaList();
-  if (ShemaComboBox1->currentIndex() >= 0)
-    doc_.State().ShemaFile = SchemePathForItem(doc_.State().ShemaFolder, ShemaComboBox1->currentText(), doc_.State().ShemaExt);
+  if (ShemaList()->currentIndex() >= 0)
+    doc_.State().ShemaFile =
+        SchemePathForItem(doc_.State().ShemaFolder, ShemaList()->currentText(), doc_.State().ShemaExt);
   OpenCurrentScheme();
 }
 

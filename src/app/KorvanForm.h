@@ -43,6 +43,7 @@ namespace korvan {
 class CanvasWidget;
 class MeasurePanel;
 class PropertyPanel;
+class SchemeListPanel;
 class FormulaStringGrid;
 class MagnifierWidget;
 struct FormulaRegion;
@@ -113,7 +114,7 @@ class TKorvanForm1 : public QMainWindow {
   void ShowAbout();
   void OpenWebPage();
   void ShowHelp();
-  QComboBox* ShemaList() const { return ShemaComboBox1; }
+  QComboBox* ShemaList() const;
 
   // The open scheme: scene, rows, state, histories, clipboard, estimate link.
   SchemeDocument& Document() { return doc_; }
@@ -476,8 +477,7 @@ class TKorvanForm1 : public QMainWindow {
   QAction* ExitItem1 = nullptr;
 
   // Scheme library and auxiliary dialogs (src/library).
-  QComboBox* ShemaComboBox1 = nullptr;
-  QToolButton* ShemaListImage1 = nullptr;
+  SchemeListPanel* schemeList_ = nullptr;
   QAction* MakeShemaItem1 = nullptr;
   QAction* SaveShemaItem1 = nullptr;
   QAction* DeleteShemaItem1 = nullptr;

@@ -21,6 +21,7 @@
 
 #include "app/formula/FormulaGrid.h"
 #include "app/KorvanForm.h"
+#include "app/library/SchemeListPanel.h"
 #include "app/panels/MeasurePanel.h"
 #include "formula/FigureMeasures.h"
 #include "formula/FormulaTable.h"
@@ -529,7 +530,7 @@ void TKorvanForm1::FormulaSGPopupMenu1Popup() {
   const bool showFormula = linked && !RowCell(doc_.Rows(), row, 1).trimmed().isEmpty();
   f.AddValueInSmetatem1->setVisible(showValue);
   f.AddFormulaInSmetaItem1->setVisible(showFormula);
-  const bool chosen = ShemaComboBox1 == nullptr || ShemaComboBox1->currentIndex() >= 0;
+  const bool chosen = schemeList_ == nullptr || schemeList_->Chosen();
   f.AddValueInSmetatem1->setEnabled(linked && chosen);
   f.AddFormulaInSmetaItem1->setEnabled(linked && chosen);
   f.SmetaSeparator1->setVisible(showValue || showFormula);

@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "app/KorvanForm.h"
+#include "app/library/SchemeListPanel.h"
 #include "library/SchemeLibrary.h"
 #include "support/NamedObjects.h"
 #include "support/Prompter.h"
@@ -27,15 +28,6 @@ QAction* MakeAction(QObject* owner, const char* name, const QString& text, const
   action->setIconText(buttonText);
   return action;
 }
-
-// A double click on the list's picture drops the list as a click does.
-class ListButton : public QToolButton {
- public:
-  using QToolButton::QToolButton;
-
- protected:
-  void mouseDoubleClickEvent(QMouseEvent*) override { click(); }
-};
 
 }  // namespace
 
@@ -80,27 +72,11 @@ void TKorvanForm1::BuildLibraryActions() {
 }
 
 QGroupBox* TKorvanForm1::BuildShemaListGroup() {
-  auto* box = new QGroupBox(QStringLiteral("Схемы"));
-  auto* row = new QHBoxLayout(box);
-  row->setContentsMargins(4, 2, 4, 2);
-  row->addWidget(new QLabel(QStringLiteral("Список схем:")));
-  ShemaComboBox1 = new QComboBox;
-  ShemaComboBox1->setObjectName(QStringLiteral("ShemaComboBox1"));
-  ShemaComboBox1->setEditable(false);
-  ShemaComboBox1->setMinimumWidth(200);
-  ShemaComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  // Only a choice of the user switches the scheme; the program's own selections do not.
-  connect(ShemaComboBox1, &QComboBox::activated, this, &TKorvanForm1::ShemaComboBox1Select);
-  row->addWidget(ShemaComboBox1);
-  ShemaListImage1 = new ListButton;
-  ShemaListImage1->setObjectName(QStringLiteral("ShemaListImage1"));
-  ShemaListImage1->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
-  ShemaListImage1->setToolTip(QStringLiteral("Список схем"));
-  ShemaListImage1->setAutoRaise(true);
-  connect(ShemaListImage1, &QToolButton::clicked, ShemaComboBox1, &QComboBox::showPopup);
-  row->addWidget(ShemaListImage1);
-  return box;
+  schemeList_ = new SchemeListPanel([this](int index) { ShemaComboBox1Select(index); });
+  return schemeList_;
 }
+
+QComboBox* TKorvanForm1::ShemaList() const { return schemeList_->List(); }
 
 void TKorvanForm1::NameLibraryRibbonButtons() {
   const std::pair<QAction*, const char*> names[] = {
@@ -116,9 +92,7 @@ void TKorvanForm1::NameLibraryRibbonButtons() {
 }
 
 void TKorvanForm1::FillShemaList() {
-  ShemaComboBox1->clear();
-  ShemaComboBox1->addItems(SchemeListItems(doc_.State().ShemaFolder, doc_.State().ShemaExt));
-  ShemaComboBox1->setCurrentIndex(0);
+  schemeList_->Fill(SchemeListItems(doc_.State().ShemaFolder, doc_.State().ShemaExt));
 }
 
 bool TKorvanForm1::SwitchScheme(const QString& path) {
@@ -134,14 +108,13 @@ bool TKorvanForm1::SwitchScheme(const QString& path) {
 
 void TKorvanForm1::ShemaComboBox1Select(int index) {
   if (index < 0) return;
-  const QString path = SchemePathForItem(doc_.State().ShemaFolder, ShemaComboBox1->itemText(index), doc_.State().ShemaExt);
-  if (SwitchScheme(path)) return;
+  const EditorState& state = doc_.State();
+  const auto pathOf = [&state](const QString& item) {
+    return SchemePathForItem(state.ShemaFolder, item, state.ShemaExt);
+  };
+  if (SwitchScheme(pathOf(ShemaList()->itemText(index)))) return;
   // The open scheme stays: its item is shown again.
-  int open = -1;
-  for (int i = 0; i < ShemaComboBox1->count() && open < 0; ++i)
-    if (SchemePathForItem(doc_.State().ShemaFolder, ShemaComboBox1->itemText(i), doc_.State().ShemaExt) == doc_.State().ShemaFile)
-      open = i;
-  ShemaComboBox1->setCurrentIndex(open);
+  schemeList_->SelectPath(state.ShemaFile, pathOf);
 }
 
 std::optional<QString> TKorvanForm1::AskShemaName(const QString& name) {
@@ -165,25 +138,16 @@ std::optional<QString> TKorvanForm1::AskNewShemaName() {
   }
 }
 
-void TKorvanForm1::SelectShemaItem(const QString& name) {
-  QStringList items;
-  for (int i = 0; i < ShemaComboBox1->count(); ++i) items << ShemaComboBox1->itemText(i);
-  int index = FindSchemeItem(items, name);
-  if (index < 0) {
-    ShemaComboBox1->addItem(name);
-    index = ShemaComboBox1->count() - 1;
-  }
-  ShemaComboBox1->setCurrentIndex(index);
-}
+void TKorvanForm1::SelectShemaItem(const QString& name) { schemeList_->SelectItem(name); }
 
 bool TKorvanForm1::CreateNewShema() {
   const std::optional<QString> name = AskNewShemaName();
   if (!name) return false;
-  const int previous = ShemaComboBox1->currentIndex();
+  const int previous = ShemaList()->currentIndex();
   SelectShemaItem(*name);
   // No file is written: the new scheme exists on the disk once it is saved.
   if (SwitchScheme(doc_.State().ShemaFolder + *name + doc_.State().ShemaExt)) return true;
-  ShemaComboBox1->setCurrentIndex(previous);
+  ShemaList()->setCurrentIndex(previous);
   return false;
 }
 
@@ -222,7 +186,7 @@ void TKorvanForm1::OpenExternalShema() {
       QStringLiteral("Схема (*") + doc_.State().ShemaExt + QLatin1Char(')'));
   if (path.isEmpty()) return;
   update();
-  if (SwitchScheme(path)) ShemaComboBox1->setCurrentIndex(-1);
+  if (SwitchScheme(path)) ShemaList()->setCurrentIndex(-1);
 }
 
 void TKorvanForm1::SaveExternalShema() {

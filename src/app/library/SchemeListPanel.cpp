@@ -1,0 +1,73 @@
+#include "app/library/SchemeListPanel.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStyle>
+#include <QToolButton>
+
+#include "library/SchemeLibrary.h"
+
+namespace korvan {
+namespace {
+
+// A double click on the list's picture drops the list as a click does.
+class ListButton : public QToolButton {
+ public:
+  using QToolButton::QToolButton;
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent*) override { click(); }
+};
+
+}  // namespace
+
+SchemeListPanel::SchemeListPanel(std::function<void(int index)> chosen, QWidget* parent)
+    : QGroupBox(QStringLiteral("Схемы"), parent) {
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(4, 2, 4, 2);
+  row->addWidget(new QLabel(QStringLiteral("Список схем:")));
+  ShemaComboBox1 = new QComboBox;
+  ShemaComboBox1->setObjectName(QStringLiteral("ShemaComboBox1"));
+  ShemaComboBox1->setEditable(false);
+  ShemaComboBox1->setMinimumWidth(200);
+  ShemaComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  // Only a choice of the user switches the scheme; the program's own selections do not.
+  connect(ShemaComboBox1, &QComboBox::activated, this, std::move(chosen));
+  row->addWidget(ShemaComboBox1);
+  ShemaListImage1 = new ListButton;
+  ShemaListImage1->setObjectName(QStringLiteral("ShemaListImage1"));
+  ShemaListImage1->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+  ShemaListImage1->setToolTip(QStringLiteral("Список схем"));
+  ShemaListImage1->setAutoRaise(true);
+  connect(ShemaListImage1, &QToolButton::clicked, ShemaComboBox1, &QComboBox::showPopup);
+  row->addWidget(ShemaListImage1);
+}
+
+void SchemeListPanel::Fill(const QStringList& items) {
+  ShemaComboBox1->clear();
+  ShemaComboBox1->addItems(items);
+  ShemaComboBox1->setCurrentIndex(0);
+}
+
+void SchemeListPanel::SelectItem(const QString& name) {
+  QStringList items;
+  for (int i = 0; i < ShemaComboBox1->count(); ++i) items << ShemaComboBox1->itemText(i);
+  int index = FindSchemeItem(items, name);
+  if (index < 0) {
+    ShemaComboBox1->addItem(name);
+    index = ShemaComboBox1->count() - 1;
+  }
+  ShemaComboBox1->setCurrentIndex(index);
+}
+
+void SchemeListPanel::SelectPath(const QString& path, const std::function<QString(const QString& item)>& pathOf) {
+  int open = -1;
+  for (int i = 0; i < ShemaComboBox1->count() && open < 0; ++i)
+    if (pathOf(ShemaComboBox1->itemText(i)) == path) open = i;
+  ShemaComboBox1->setCurrentIndex(open);
+}
+
+bool SchemeListPanel::Chosen() const { return ShemaComboBox1->currentIndex() >= 0; }
+
+}  // namespace korvan
