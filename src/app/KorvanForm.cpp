@@ -33,6 +33,7 @@
 #include "app/formula/FormulaWindow.h"
 #include "app/QtPrompter.h"
 #include "app/ToolCursors.h"
+#include "app/canvas/FigureTools.h"
 #include "app/panels/MeasurePanel.h"
 #include "app/panels/PropertyPanel.h"
 #include "formula/ExchangeFile.h"
@@ -273,14 +274,22 @@ QWidget* TKorvanForm1::BuildToolsPanel() {
   LupaPaintBox1 = new MagnifierWidget(this);
   lupa->addWidget(LupaPaintBox1);
   LupaPanel1->setVisible(doc_.State().LupaEnabled);
+  FigureTools::Hooks toolHooks;
+  toolHooks.clicked = [this](const Tool& tool) {
+    if (tool.role == Tool::Role::Select)
+      NoneSpeedButton1Click();
+    else
+      LineSpeedButton1Click();
+  };
+  toolHooks.fillChanged = [this] { FigureStyleComboBox1Change(); };
+  tools_ = new FigureTools(std::move(toolHooks));
   PropertyPanel::Hooks hooks;
-  hooks.filled = [this] { return FigureStyleComboBox1->currentIndex() == 1; };
-  properties_ = new PropertyPanel(doc_, BuildFigureToolsGroup(), std::move(hooks));
+  hooks.filled = [this] { return tools_->Filled(); };
+  properties_ = new PropertyPanel(doc_, tools_, std::move(hooks));
   tools->addWidget(properties_);
   // "Свойства..." stands above the table submenu when that is already on the menu.
   QAction* before = TableItem1 != nullptr && PopupMenu1->actions().contains(TableItem1) ? TableItem1 : nullptr;
   PopupMenu1->insertAction(before, properties_->PropertiesItem1);
-  connect(FigureStyleComboBox1, &QComboBox::currentIndexChanged, this, &TKorvanForm1::FigureStyleComboBox1Change);
 
   // Runs for the whole life of in-place editing; its ticks repaint and blink the caret.
   Timer1 = new QTimer(this);
@@ -431,10 +440,7 @@ void TKorvanForm1::changeEvent(QEvent* event) {
 
 void TKorvanForm1::FormActivate() {
   // Outline figures, solid pen and brush for the next new figure; set from code, so no figure changes.
-  {
-    const QSignalBlocker block(FigureStyleComboBox1);
-    FigureStyleComboBox1->setCurrentIndex(0);
-  }
+  tools_->SetFilled(false);
   properties_->ResetStyles();
   bsRibbon1->setFocus();
 }

@@ -43,6 +43,7 @@ namespace korvan {
 class CanvasWidget;
 class MeasurePanel;
 class PropertyPanel;
+class FigureTools;
 class SchemeListPanel;
 class FormulaStringGrid;
 class MagnifierWidget;
@@ -360,7 +361,6 @@ class TKorvanForm1 : public QMainWindow {
   void BuildEditingActions();
   void BuildEditingMenu();
   QWidget* BuildEditingRibbonPage();
-  QWidget* BuildFigureToolsGroup();
   QWidget* BuildCanvasFocusEdit();
   void CanvasContextMenu(const QPoint& globalPos);
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -372,32 +372,8 @@ class TKorvanForm1 : public QMainWindow {
   bool CompleteNewFigure(int index);
   // Colour of the scene bitmap's pixel, when (x, y) lies on it.
   std::optional<ColorRef> SceneColorAt(int x, int y) const;
-  // A creation tool: its button, the kind it makes, its cursors (outline; filled, 0 when none).
-  struct CreationToolEntry {
-    QToolButton* button;
-    FigureKind kind;
-    int cursor;
-    int filledCursor;
-  };
-  std::vector<CreationToolEntry> creationTools_;  // in the order they are read
-  QButtonGroup* ToolGroup1 = nullptr;
-  QToolButton* NoneSpeedButton1 = nullptr;
-  QToolButton* LineSpeedButton1 = nullptr;
-  QToolButton* RectSpeedButton1 = nullptr;
-  QToolButton* RoundRectSpeedButton1 = nullptr;
-  QToolButton* EllipseSpeedButton1 = nullptr;
-  QToolButton* TriangleSpeedButton1 = nullptr;
-  QToolButton* SquareTriangleSpeedButton1 = nullptr;
-  QToolButton* StrelkaSpeedButton1 = nullptr;
-  QToolButton* DoubleStrelkaSpeedButton1 = nullptr;
-  QToolButton* RombSpeedButton1 = nullptr;
-  QToolButton* TextSpeedButton1 = nullptr;
-  QToolButton* PictureSpeedButton1 = nullptr;
-  QToolButton* PhotoSpeedButton1 = nullptr;
-  QToolButton* TableSpeedButton1 = nullptr;
-  QToolButton* PolygonSpeedButton1 = nullptr;
-  QToolButton* PipetkaSpeedButton1 = nullptr;
-  QComboBox* FigureStyleComboBox1 = nullptr;
+  // The selection, creation and pipette tools and the fill style.
+  FigureTools* tools_ = nullptr;
   QLineEdit* PaintBoxFocusEdit1 = nullptr;
   bool canvasMenuEnabled_ = true;  // PopupMenu1 is the canvas' context menu (not while the pipette is the tool)
   bool escapePressed_ = false;     // an Esc press reached this window; its release closes it

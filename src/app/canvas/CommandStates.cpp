@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "app/KorvanForm.h"
+#include "app/canvas/FigureTools.h"
 #include "app/panels/MeasurePanel.h"
 #include "app/panels/PropertyPanel.h"
 #include "editing/PropertyRules.h"
@@ -99,17 +100,10 @@ void TKorvanForm1::ShowFigureProperties(int index) {
   if (index < 0 || index >= static_cast<int>(doc_.Figures().size())) return;
   const stFigure& f = doc_.Figures()[static_cast<std::size_t>(index)];
   // Loading changes no figure: the controls are set from code, which runs none of their handlers.
-  {
-    const QSignalBlocker block(FigureStyleComboBox1);
-    FigureStyleComboBox1->setCurrentIndex(f.VidFill != 0 ? 1 : 0);
-  }
+  tools_->SetFilled(f.VidFill != 0);
   properties_->LoadFigure(f);
-
   // The next figure drawn is of the same kind, with the attributes just loaded.
-  QToolButton* tool = NoneSpeedButton1;
-  for (const CreationToolEntry& t : creationTools_)
-    if (t.kind == f.Kind() && !t.button->isHidden()) tool = t.button;
-  tool->setChecked(true);
+  tools_->SelectFor(f.Kind());
 }
 
 }  // namespace korvan

@@ -19,7 +19,7 @@
 #include <QVBoxLayout>
 
 #include "app/KorvanForm.h"
-#include "app/ToolCursors.h"
+#include "app/canvas/FigureTools.h"
 #include "support/NamedObjects.h"
 
 namespace korvan {
@@ -42,30 +42,6 @@ QGroupBox* Group(const QString& caption, std::initializer_list<QToolButton*> but
   row->setSpacing(2);
   for (QToolButton* b : buttons) row->addWidget(b);
   return box;
-}
-
-// The glyph of a tool cursor (its lower right square) as the button's picture.
-QIcon ToolIcon(int cursor) { return QIcon(ToolCursor(cursor).pixmap().copy(12, 12, 19, 19)); }
-
-QIcon ArrowIcon() {
-  QPixmap pm(19, 19);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setBrush(Qt::black);
-  p.setPen(Qt::black);
-  p.drawPolygon(QPolygon({QPoint(5, 2), QPoint(5, 15), QPoint(8, 12), QPoint(11, 17), QPoint(13, 16), QPoint(10, 11),
-                          QPoint(14, 11)}));
-  return QIcon(pm);
-}
-
-QIcon FillStyleIcon(bool filled) {
-  QPixmap pm(28, 14);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setPen(Qt::black);
-  p.setBrush(filled ? QBrush(Qt::darkGray) : Qt::NoBrush);
-  p.drawRect(2, 2, 23, 9);
-  return QIcon(pm);
 }
 
 // The canvas' keyboard edit must not claim the window's editing keys (Ctrl+Z, Ctrl+C, ...) for
@@ -163,108 +139,20 @@ QWidget* TKorvanForm1::BuildEditingRibbonPage() {
   return EditRibbonPage1;
 }
 
-QWidget* TKorvanForm1::BuildFigureToolsGroup() {
-  auto* box = new QGroupBox(QStringLiteral("Фигура"));
-  box->setObjectName(QStringLiteral("FigureGroupBox1"));
-  auto* grid = new QGridLayout(box);
-  grid->setContentsMargins(2, 2, 2, 2);
-  grid->setSpacing(1);
-  ToolGroup1 = new QButtonGroup(this);
-  ToolGroup1->setExclusive(true);
-
-  struct ToolSpec {
-    QToolButton** button;
-    const char* name;
-    QString hint;
-    QIcon icon;
-  };
-  const ToolSpec tools[] = {
-      {&NoneSpeedButton1, "NoneSpeedButton1", QString(), ArrowIcon()},
-      {&LineSpeedButton1, "LineSpeedButton1", QString(), ToolIcon(1)},
-      {&RectSpeedButton1, "RectSpeedButton1", QString(), ToolIcon(2)},
-      {&RoundRectSpeedButton1, "RoundRectSpeedButton1", QString(), ToolIcon(4)},
-      {&EllipseSpeedButton1, "EllipseSpeedButton1", QString(), ToolIcon(6)},
-      {&TriangleSpeedButton1, "TriangleSpeedButton1", QString(), ToolIcon(8)},
-      {&SquareTriangleSpeedButton1, "SquareTriangleSpeedButton1", QString(), ToolIcon(10)},
-      {&StrelkaSpeedButton1, "StrelkaSpeedButton1", QString(), ToolIcon(12)},
-      {&DoubleStrelkaSpeedButton1, "DoubleStrelkaSpeedButton1", QString(), ToolIcon(13)},
-      {&RombSpeedButton1, "RombSpeedButton1", QString(), ToolIcon(14)},
-      {&TextSpeedButton1, "TextSpeedButton1", QStringLiteral("Текст"), ToolIcon(16)},
-      {&PictureSpeedButton1, "PictureSpeedButton1", QStringLiteral("Картинка"), ToolIcon(17)},
-      {&PhotoSpeedButton1, "PhotoSpeedButton1", QStringLiteral("Снимок с Web-камеры"), ToolIcon(18)},
-      {&TableSpeedButton1, "TableSpeedButton1", QStringLiteral("Таблица"), ToolIcon(19)},
-      {&PolygonSpeedButton1, "PolygonSpeedButton1", QStringLiteral("Кривая"), ToolIcon(20)},
-      {&PipetkaSpeedButton1, "PipetkaSpeedButton1", QStringLiteral("Выбор цветов"), ToolIcon(22)},
-  };
-  int cell = 0;
-  for (const ToolSpec& t : tools) {
-    auto* b = new QToolButton;
-    b->setObjectName(QString::fromLatin1(t.name));
-    b->setCheckable(true);
-    b->setAutoRaise(true);
-    b->setIcon(t.icon);
-    b->setIconSize(QSize(19, 19));
-    b->setFixedSize(26, 26);
-    if (!t.hint.isEmpty()) b->setToolTip(t.hint);
-    ToolGroup1->addButton(b);
-    *t.button = b;
-    grid->addWidget(b, cell / 4, cell % 4);
-    ++cell;
-    if (b == NoneSpeedButton1)
-      connect(b, &QToolButton::clicked, this, &TKorvanForm1::NoneSpeedButton1Click);
-    else
-      connect(b, &QToolButton::clicked, this, &TKorvanForm1::LineSpeedButton1Click);
-  }
-  NoneSpeedButton1->setChecked(true);
-  creationTools_ = {
-      {LineSpeedButton1, FigureKind::Line, 1, 0},
-      {RectSpeedButton1, FigureKind::Rectangle, 2, 3},
-      {RoundRectSpeedButton1, FigureKind::RoundRect, 4, 5},
-      {EllipseSpeedButton1, FigureKind::Ellipse, 6, 7},
-      {TriangleSpeedButton1, FigureKind::Triangle, 8, 9},
-      {SquareTriangleSpeedButton1, FigureKind::SquareTriangle, 10, 11},
-      {RombSpeedButton1, FigureKind::Romb, 14, 15},
-      {StrelkaSpeedButton1, FigureKind::Strelka, 12, 0},
-      {DoubleStrelkaSpeedButton1, FigureKind::DoubleStrelka, 13, 0},
-      {TextSpeedButton1, FigureKind::Text, 16, 0},
-      {PictureSpeedButton1, FigureKind::Picture, 17, 0},
-      {PhotoSpeedButton1, FigureKind::Photo, 18, 0},
-      {TableSpeedButton1, FigureKind::Table, 19, 0},
-      {PolygonSpeedButton1, FigureKind::Curve, 20, 21},
-  };
-
-  FigureStyleComboBox1 = new QComboBox;
-  FigureStyleComboBox1->setObjectName(QStringLiteral("FigureStyleComboBox1"));
-  FigureStyleComboBox1->addItem(FillStyleIcon(false), QString());
-  FigureStyleComboBox1->addItem(FillStyleIcon(true), QString());
-  FigureStyleComboBox1->setIconSize(QSize(28, 14));
-  FigureStyleComboBox1->setCurrentIndex(0);
-  auto* styleRow = new QHBoxLayout;
-  styleRow->addWidget(new QLabel(QStringLiteral("Стиль")));
-  styleRow->addWidget(FigureStyleComboBox1, 1);
-  grid->addLayout(styleRow, cell / 4 + 1, 0, 1, 4);
-  return box;
-}
-
 void TKorvanForm1::FigureStyleComboBox1Change() {
   const int s = FindSelected();
   SchemeDocument::Batch batch(doc_);
   // The fill follows the style without an undo step of its own.
   if (s >= 0)
     doc_.Change(SchemeChange::Figures, [&](stScena& scene, FormulaGrid&) {
-      scene.Figures[static_cast<std::size_t>(s)].VidFill = FigureStyleComboBox1->currentIndex() == 1 ? 1 : 0;
+      scene.Figures[static_cast<std::size_t>(s)].VidFill = tools_->Filled() ? 1 : 0;
     });
   UpdateToolGlyphs();
   PaintBoxFocusEdit1->setFocus();
   doc_.Notify(SchemeChange::Figures);
 }
 
-void TKorvanForm1::UpdateToolGlyphs() {
-  // The shape tools show an outline or a filled picture; tools without a filled form keep theirs.
-  const bool filled = FigureStyleComboBox1->currentIndex() == 1;
-  for (const CreationToolEntry& t : creationTools_)
-    t.button->setIcon(ToolIcon(filled && t.filledCursor != 0 ? t.filledCursor : t.cursor));
-}
+void TKorvanForm1::UpdateToolGlyphs() { tools_->UpdateGlyphs(); }
 
 QWidget* TKorvanForm1::BuildCanvasFocusEdit() {
   PaintBoxFocusEdit1 = new CanvasFocusEdit;

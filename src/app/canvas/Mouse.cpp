@@ -11,6 +11,7 @@
 #include "app/CanvasWidgets.h"
 #include "app/KorvanForm.h"
 #include "app/ToolCursors.h"
+#include "app/canvas/FigureTools.h"
 #include "app/panels/PropertyPanel.h"
 #include "editing/Selection.h"
 #include "figures/TableCommands.h"
@@ -19,24 +20,11 @@
 
 namespace korvan {
 
-FigureKind TKorvanForm1::ToolKind() const {
-  for (const CreationToolEntry& t : creationTools_)
-    if (t.button->isChecked()) return t.kind;
-  return FigureKind::None;
-}
+FigureKind TKorvanForm1::ToolKind() const { return tools_->Kind(); }
 
-bool TKorvanForm1::PipetteDown() const { return PipetkaSpeedButton1->isChecked(); }
+bool TKorvanForm1::PipetteDown() const { return tools_->Pipette(); }
 
-void TKorvanForm1::SetToolCursor() {
-  const bool filled = FigureStyleComboBox1->currentIndex() != 0;
-  for (const CreationToolEntry& t : creationTools_) {
-    if (t.button->isChecked()) {
-      PaintBox1->setCursor(ToolCursor(filled && t.filledCursor ? t.filledCursor : t.cursor));
-      return;
-    }
-  }
-  PaintBox1->setCursor(PipetteDown() ? ToolCursor(22) : QCursor(Qt::ArrowCursor));
-}
+void TKorvanForm1::SetToolCursor() { PaintBox1->setCursor(tools_->Cursor()); }
 
 void TKorvanForm1::LineSpeedButton1Click() {
   canvasMenuEnabled_ = !PipetteDown();
@@ -81,7 +69,7 @@ void TKorvanForm1::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
       properties_->ShowStyleColors();
       const int s = FindSelected();
       if (s >= 0) {
-        NoneSpeedButton1->setChecked(true);
+        tools_->SelectNone();
         doc_.Edit(SchemeChange::Figures, [&](stScena& scene, FormulaGrid&) {
           stFigure& f = scene.Figures[static_cast<std::size_t>(s)];
           (pen ? f.PenColor : f.BrushColor) = *color;
