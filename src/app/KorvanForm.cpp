@@ -166,33 +166,9 @@ TKorvanForm1::~TKorvanForm1() {
 }
 
 void TKorvanForm1::BuildActions() {
-  SaveAsBitmapItem1 = new QAction(QStringLiteral("Сохранить как рисунок..."), this);
-  SaveAsBitmapItem1->setObjectName(QStringLiteral("SaveAsBitmapItem1"));
-  SaveAsBitmapItem1->setIconText(QStringLiteral("Сохранить как рисунок"));
-  connect(SaveAsBitmapItem1, &QAction::triggered, this, &TKorvanForm1::SaveAsBitmapItem1Click);
-
-  CopyToClipboardItem1 = new QAction(QStringLiteral("Сохранить рисунок в буфере обмена"), this);
-  CopyToClipboardItem1->setObjectName(QStringLiteral("CopyToClipboardItem1"));
-  CopyToClipboardItem1->setIconText(QStringLiteral("Рисунок в буфер обмена"));
-  connect(CopyToClipboardItem1, &QAction::triggered, this, &TKorvanForm1::CopyToClipboardItem1Click);
-
-  GridItem1 = new QAction(QStringLiteral("Сетка"), this);
-  GridItem1->setObjectName(QStringLiteral("GridItem1"));
-  GridItem1->setCheckable(true);
-  GridItem1->setChecked(doc_.State().GridEnabled);
-  connect(GridItem1, &QAction::triggered, this, &TKorvanForm1::GridSpeedButton1Click);
-
-  LupaItem1 = new QAction(QStringLiteral("Лупа"), this);
-  LupaItem1->setObjectName(QStringLiteral("LupaItem1"));
-  LupaItem1->setCheckable(true);
-  LupaItem1->setChecked(doc_.State().LupaEnabled);
-  connect(LupaItem1, &QAction::triggered, this, &TKorvanForm1::LupaSpeedButton1Click);
-
-  ExitItem1 = new QAction(QStringLiteral("Выход"), this);
-  ExitItem1->setObjectName(QStringLiteral("ExitItem1"));
-  connect(ExitItem1, &QAction::triggered, this, &QWidget::close);
-
-  BuildLibraryActions();
+  BuildActionTable();
+  Act("GridItem1")->setChecked(doc_.State().GridEnabled);
+  Act("LupaItem1")->setChecked(doc_.State().LupaEnabled);
   BuildEditingActions();
   BuildTableMenu(PopupMenu1);
   BuildPictureMenu(PopupMenu1);
@@ -201,29 +177,29 @@ void TKorvanForm1::BuildActions() {
 void TKorvanForm1::BuildMenus() {
   QMenu* scheme = menuBar()->addMenu(QStringLiteral("Схема"));
   scheme->setObjectName(QStringLiteral("ShemaMenu1"));
-  scheme->addActions({MakeShemaItem1, SaveShemaItem1, DeleteShemaItem1});
+  scheme->addActions({Act("MakeShemaItem1"), Act("SaveShemaItem1"), Act("DeleteShemaItem1")});
   scheme->addSeparator();
-  scheme->addActions({OpenShemaItem1, SaveAsItem1, AddShemaInLisItem1});
+  scheme->addActions({Act("OpenShemaItem1"), Act("SaveAsItem1"), Act("AddShemaInLisItem1")});
   scheme->addSeparator();
-  scheme->addAction(SaveAsBitmapItem1);
-  scheme->addAction(CopyToClipboardItem1);
+  scheme->addAction(Act("SaveAsBitmapItem1"));
+  scheme->addAction(Act("CopyToClipboardItem1"));
   scheme->addSeparator();
-  scheme->addAction(SettingsItems1);
+  scheme->addAction(Act("SettingsItems1"));
   scheme->addSeparator();
-  scheme->addAction(ExitItem1);
+  scheme->addAction(Act("ExitItem1"));
 
   BuildEditingMenu();
-  EditMenu1->insertAction(SetTopPositionItem1, ClearAllItem1);
-  EditMenu1->insertSeparator(SetTopPositionItem1);
+  EditMenu1->insertAction(Act("SetTopPositionItem1"), Act("ClearAllItem1"));
+  EditMenu1->insertSeparator(Act("SetTopPositionItem1"));
 
   QMenu* tools = menuBar()->addMenu(QStringLiteral("Инструменты"));
   tools->setObjectName(QStringLiteral("ToolsMenu1"));
-  tools->addAction(LupaItem1);
-  tools->addAction(GridItem1);
+  tools->addAction(Act("LupaItem1"));
+  tools->addAction(Act("GridItem1"));
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("Справка"));
   help->setObjectName(QStringLiteral("HelpMenu1"));
-  help->addActions({HelpItem1, AboutItem1});
+  help->addActions({Act("HelpItem1"), Act("AboutItem1")});
 }
 
 void TKorvanForm1::BuildRibbon() {
@@ -231,19 +207,19 @@ void TKorvanForm1::BuildRibbon() {
   bsRibbon1->setObjectName(QStringLiteral("bsRibbon1"));
   bsRibbon1->setDocumentMode(true);
   bsRibbon1->addTab(
-      Scrollable(RibbonPage({RibbonGroup(QStringLiteral("Текущая схема"), {MakeShemaItem1, SaveShemaItem1, DeleteShemaItem1}),
-                  RibbonGroup(QStringLiteral("Параметры"), {SettingsItems1}),
-                  RibbonGroup(QStringLiteral("Импорт/экспорт"), {OpenShemaItem1, SaveAsItem1, AddShemaInLisItem1,
-                                                                 SaveAsBitmapItem1, CopyToClipboardItem1}),
+      Scrollable(RibbonPage({RibbonGroup(QStringLiteral("Текущая схема"), {Act("MakeShemaItem1"), Act("SaveShemaItem1"), Act("DeleteShemaItem1")}),
+                  RibbonGroup(QStringLiteral("Параметры"), {Act("SettingsItems1")}),
+                  RibbonGroup(QStringLiteral("Импорт/экспорт"), {Act("OpenShemaItem1"), Act("SaveAsItem1"), Act("AddShemaInLisItem1"),
+                                                                 Act("SaveAsBitmapItem1"), Act("CopyToClipboardItem1")}),
                   BuildShemaListGroup()})),
       QStringLiteral("Схема"));
   QWidget* editPage = BuildEditingRibbonPage();
-  static_cast<QBoxLayout*>(editPage->layout())->insertWidget(2, RibbonGroup(QStringLiteral("Схема"), {ClearAllItem1}));
+  static_cast<QBoxLayout*>(editPage->layout())->insertWidget(2, RibbonGroup(QStringLiteral("Схема"), {Act("ClearAllItem1")}));
   bsRibbon1->addTab(Scrollable(editPage), QStringLiteral("Правка"));
-  bsRibbon1->addTab(Scrollable(RibbonPage({RibbonGroup(QStringLiteral("Сервис"), {LupaItem1, GridItem1})})),
+  bsRibbon1->addTab(Scrollable(RibbonPage({RibbonGroup(QStringLiteral("Сервис"), {Act("LupaItem1"), Act("GridItem1")})})),
                     QStringLiteral("Инструменты"));
-  bsRibbon1->addTab(Scrollable(RibbonPage({RibbonGroup(QStringLiteral("Документация"), {HelpItem1}),
-                                           RibbonGroup(QStringLiteral("Информация"), {AboutItem1, WebPageItem1})})),
+  bsRibbon1->addTab(Scrollable(RibbonPage({RibbonGroup(QStringLiteral("Документация"), {Act("HelpItem1")}),
+                                           RibbonGroup(QStringLiteral("Информация"), {Act("AboutItem1"), Act("WebPageItem1")})})),
                     QStringLiteral("Справка"));
   bsRibbon1->setCurrentIndex(0);
   NameLibraryRibbonButtons();
@@ -507,12 +483,12 @@ void TKorvanForm1::HideToolsPanelSpeedButton1Click() {
 }
 
 void TKorvanForm1::GridSpeedButton1Click() {
-  doc_.State().GridEnabled = GridItem1->isChecked();
+  doc_.State().GridEnabled = Act("GridItem1")->isChecked();
   RedrawScene(1);
 }
 
 void TKorvanForm1::LupaSpeedButton1Click() {
-  doc_.State().LupaEnabled = LupaItem1->isChecked();
+  doc_.State().LupaEnabled = Act("LupaItem1")->isChecked();
   LupaPanel1->setVisible(doc_.State().LupaEnabled);
 }
 

@@ -2,6 +2,7 @@
 // The editor's main window: a view of the open scheme (SchemeDocument) and the glue from its
 // controls to the document's changes. Its handlers live in the sub-folders of src/app by region.
 
+#include <QHash>
 #include <QImage>
 #include <QMainWindow>
 #include <QPointer>
@@ -100,6 +101,8 @@ class TKorvanForm1 : public QMainWindow {
   // True when a new name was accepted and its (empty) scheme opened.
   bool CreateNewShema();
   void SaveShemaItem1Click();
+  void MakeShemaItem1Click();
+  void ExitItem1Click();
   void AddShemaToList();
   void DeleteShema();
   void OpenExternalShema();
@@ -313,6 +316,10 @@ class TKorvanForm1 : public QMainWindow {
 
   // Window construction, by region.
   void BuildActions();
+  // The commands of the window's table (WindowActions.cpp), found by their object names.
+  void BuildActionTable();
+  QAction* Act(const char* name) const;
+  QHash<QString, QAction*> actions_;
   void BuildMenus();
   void BuildRibbon();
   QWidget* BuildToolsPanel();
@@ -337,24 +344,12 @@ class TKorvanForm1 : public QMainWindow {
   QStringList NewFigureNamesFor(int count);
   QMenu* TableMenu1 = nullptr;
   QAction* TableItem1 = nullptr;
-  QAction* AddTableColumnLeftItem1 = nullptr;
-  QAction* AddTableColumnRightItem1 = nullptr;
-  QAction* AddTableRowTopItem1 = nullptr;
-  QAction* AddTableRowBottomItem1 = nullptr;
-  QAction* DeleteTableColumnItem1 = nullptr;
-  QAction* DeleteTableRowItem1 = nullptr;
-  QAction* DeleteTableItem1 = nullptr;
-  QAction* TablePropertiesItem1 = nullptr;
   // ---- end of tables ----
 
   // ---- Pictures (src/figures/PictureMenu.cpp) ----
   // The "Картинка" submenu, placed before the table submenu of popup.
   void BuildPictureMenu(QMenu* popup);
   QMenu* LoadPictItem1 = nullptr;
-  QAction* LoadPicturesItem1 = nullptr;
-  QAction* PhotoWebItem1 = nullptr;
-  QAction* ViewPictiureItem1 = nullptr;
-  QAction* SetOrignialSizeItem1 = nullptr;
   // ---- end of pictures ----
 
   // ---- Canvas editing (src/editing) ----
@@ -377,20 +372,9 @@ class TKorvanForm1 : public QMainWindow {
   QLineEdit* PaintBoxFocusEdit1 = nullptr;
   bool canvasMenuEnabled_ = true;  // PopupMenu1 is the canvas' context menu (not while the pipette is the tool)
   bool escapePressed_ = false;     // an Esc press reached this window; its release closes it
-  QAction* UndoAction1 = nullptr;
-  QAction* RedoAction1 = nullptr;
-  QAction* CopyFigureAction1 = nullptr;
-  QAction* PasteFigureAction1 = nullptr;
-  QAction* CutFigureAction1 = nullptr;
-  QAction* DeleteFigureAction1 = nullptr;
-  QAction* SelectAllItem2 = nullptr;
-  QAction* PrivAction1 = nullptr;
-  QAction* CancelPrivAction1 = nullptr;
-  QAction* SetTopPositionItem1 = nullptr;
   // ---- end of canvas editing ----
 
   // Scheme library and auxiliary dialogs (src/library).
-  void BuildLibraryActions();
   QGroupBox* BuildShemaListGroup();
   // Names the ribbon buttons of the library's commands after their controls.
   void NameLibraryRibbonButtons();
@@ -446,25 +430,9 @@ class TKorvanForm1 : public QMainWindow {
   QLabel* bsSkinStatusPanel2 = nullptr;
   QLabel* bsSkinStatusPanel3 = nullptr;
 
-  QAction* SaveAsBitmapItem1 = nullptr;
-  QAction* CopyToClipboardItem1 = nullptr;
-  QAction* GridItem1 = nullptr;
-  QAction* LupaItem1 = nullptr;
-  QAction* ExitItem1 = nullptr;
 
   // Scheme library and auxiliary dialogs (src/library).
   SchemeListPanel* schemeList_ = nullptr;
-  QAction* MakeShemaItem1 = nullptr;
-  QAction* SaveShemaItem1 = nullptr;
-  QAction* DeleteShemaItem1 = nullptr;
-  QAction* OpenShemaItem1 = nullptr;
-  QAction* SaveAsItem1 = nullptr;
-  QAction* AddShemaInLisItem1 = nullptr;
-  QAction* ClearAllItem1 = nullptr;
-  QAction* SettingsItems1 = nullptr;
-  QAction* HelpItem1 = nullptr;
-  QAction* AboutItem1 = nullptr;
-  QAction* WebPageItem1 = nullptr;
 
   bool destroyed_ = false;
 };

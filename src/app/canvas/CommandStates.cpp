@@ -60,18 +60,18 @@ void TKorvanForm1::UpdateCommandStates() {
   in.RowHasValue = !CellBlank(doc_.Rows(), row, 2);
   const CommandStates st = ComputeCommandStates(doc_.Figures(), in);
 
-  UndoAction1->setEnabled(st.Undo);
-  RedoAction1->setEnabled(st.Redo);
+  Act("UndoAction1")->setEnabled(st.Undo);
+  Act("RedoAction1")->setEnabled(st.Redo);
 
   measures_->SetFigureSelected(st.FigureSelected);
 
-  CopyFigureAction1->setEnabled(st.FigureSelected);
-  CutFigureAction1->setEnabled(st.FigureSelected);
-  DeleteFigureAction1->setEnabled(st.FigureSelected);
-  SetTopPositionItem1->setEnabled(st.FigureSelected);
-  PrivAction1->setEnabled(st.FigureSelected);
-  PasteFigureAction1->setEnabled(st.Paste);
-  SelectAllItem2->setEnabled(st.AnyFigure);
+  Act("CopyFigureAction1")->setEnabled(st.FigureSelected);
+  Act("CutFigureAction1")->setEnabled(st.FigureSelected);
+  Act("DeleteFigureAction1")->setEnabled(st.FigureSelected);
+  Act("SetTopPositionItem1")->setEnabled(st.FigureSelected);
+  Act("PrivAction1")->setEnabled(st.FigureSelected);
+  Act("PasteFigureAction1")->setEnabled(st.Paste);
+  Act("SelectAllItem2")->setEnabled(st.AnyFigure);
   SetNamed(*this, "SelectAllItem1", st.AnyFigure);
   SetNamed(*this, "ClearAllItem1", st.AnyFigure);
   SetNamed(*this, "ClearAllSpeedButton1", st.AnyFigure);
@@ -88,7 +88,7 @@ void TKorvanForm1::UpdateCommandStates() {
   SetNamed(*this, "AddValueInSmetaSpeedButton1", st.SendValue, st.SendShown);
   SetNamed(*this, "AddFormulaInSmetaSpeedButton1", st.SendFormula, st.SendShown);
 
-  CancelPrivAction1->setEnabled(st.Unbind);
+  Act("CancelPrivAction1")->setEnabled(st.Unbind);
   SetNamed(*this, "LoadPictItem1", st.LoadPicture);
   if (auto* table = findChild<QMenu*>(QStringLiteral("TableItem1"))) table->menuAction()->setVisible(st.TableShown);
 

@@ -63,46 +63,16 @@ class CanvasFocusEdit : public QLineEdit {
 }  // namespace
 
 void TKorvanForm1::BuildEditingActions() {
-  UndoAction1 = NamedAction(this, "UndoAction1", QStringLiteral("Отменить"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-  RedoAction1 =
-      NamedAction(this, "RedoAction1", QStringLiteral("Вернуть"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-  CopyFigureAction1 =
-      NamedAction(this, "CopyFigureAction1", QStringLiteral("Копировать"), QKeySequence(Qt::CTRL | Qt::Key_C));
-  PasteFigureAction1 =
-      NamedAction(this, "PasteFigureAction1", QStringLiteral("Вставить"), QKeySequence(Qt::CTRL | Qt::Key_V));
-  CutFigureAction1 =
-      NamedAction(this, "CutFigureAction1", QStringLiteral("Вырезать"), QKeySequence(Qt::CTRL | Qt::Key_X));
-  DeleteFigureAction1 =
-      NamedAction(this, "DeleteFigureAction1", QStringLiteral("Удалить"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-  SelectAllItem2 =
-      NamedAction(this, "SelectAllItem2", QStringLiteral("Выделить все"), QKeySequence(Qt::CTRL | Qt::Key_A));
-  PrivAction1 = NamedAction(this, "PrivAction1", QStringLiteral("Привязать"), QKeySequence(Qt::Key_F2));
-  CancelPrivAction1 =
-      NamedAction(this, "CancelPrivAction1", QStringLiteral("Отвязать"), QKeySequence(Qt::CTRL | Qt::Key_F2));
-  SetTopPositionItem1 = NamedAction(this, "SetTopPositionItem1", QStringLiteral("Поместить поверх всех"));
-  SetTopPositionItem1->setIconText(QStringLiteral("Поверх всех"));
-
-  connect(UndoAction1, &QAction::triggered, this, &TKorvanForm1::UndoSpeedButton1Click);
-  connect(RedoAction1, &QAction::triggered, this, &TKorvanForm1::RedoSpeedButton1Click);
-  connect(CopyFigureAction1, &QAction::triggered, this, &TKorvanForm1::CopyFigureItem1Click);
-  connect(PasteFigureAction1, &QAction::triggered, this, &TKorvanForm1::PasteFigureItem1Click);
-  connect(CutFigureAction1, &QAction::triggered, this, &TKorvanForm1::CutFigureItem1Click);
-  connect(DeleteFigureAction1, &QAction::triggered, this, &TKorvanForm1::DeleteFigureItem1Click);
-  connect(SelectAllItem2, &QAction::triggered, this, &TKorvanForm1::SelectAllItem1Click);
-  connect(PrivAction1, &QAction::triggered, this, &TKorvanForm1::PrivItem1Click);
-  connect(CancelPrivAction1, &QAction::triggered, this, &TKorvanForm1::CancelPrivItem1Click);
-  connect(SetTopPositionItem1, &QAction::triggered, this, &TKorvanForm1::SetTopPositionSpeedButton1Click);
-
   // The keys act from every control of the window, whether or not a menu shows the command ("Выделить
   // все", binding and unbinding have no visible main-menu item).
-  addActions({UndoAction1, RedoAction1, CopyFigureAction1, PasteFigureAction1, CutFigureAction1, DeleteFigureAction1,
-              SelectAllItem2, PrivAction1, CancelPrivAction1, SetTopPositionItem1});
+  addActions({Act("UndoAction1"), Act("RedoAction1"), Act("CopyFigureAction1"), Act("PasteFigureAction1"), Act("CutFigureAction1"), Act("DeleteFigureAction1"),
+              Act("SelectAllItem2"), Act("PrivAction1"), Act("CancelPrivAction1"), Act("SetTopPositionItem1")});
 
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-  PopupMenu1->addActions({CopyFigureAction1, PasteFigureAction1, CutFigureAction1, DeleteFigureAction1});
+  PopupMenu1->addActions({Act("CopyFigureAction1"), Act("PasteFigureAction1"), Act("CutFigureAction1"), Act("DeleteFigureAction1")});
   PopupMenu1->addSeparator();
-  PopupMenu1->addActions({PrivAction1, CancelPrivAction1});
+  PopupMenu1->addActions({Act("PrivAction1"), Act("CancelPrivAction1")});
   PopupMenu1->addSeparator();
   connect(PopupMenu1, &QMenu::aboutToShow, this, &TKorvanForm1::UpdateCommandStates);
 
@@ -114,11 +84,11 @@ void TKorvanForm1::BuildEditingActions() {
 void TKorvanForm1::BuildEditingMenu() {
   EditMenu1 = menuBar()->addMenu(QStringLiteral("Правка"));
   EditMenu1->setObjectName(QStringLiteral("EditMenu1"));
-  EditMenu1->addActions({UndoAction1, RedoAction1});
+  EditMenu1->addActions({Act("UndoAction1"), Act("RedoAction1")});
   EditMenu1->addSeparator();
-  EditMenu1->addActions({CopyFigureAction1, PasteFigureAction1, CutFigureAction1, DeleteFigureAction1});
+  EditMenu1->addActions({Act("CopyFigureAction1"), Act("PasteFigureAction1"), Act("CutFigureAction1"), Act("DeleteFigureAction1")});
   EditMenu1->addSeparator();
-  EditMenu1->addAction(SetTopPositionItem1);
+  EditMenu1->addAction(Act("SetTopPositionItem1"));
 }
 
 QWidget* TKorvanForm1::BuildEditingRibbonPage() {
@@ -127,14 +97,14 @@ QWidget* TKorvanForm1::BuildEditingRibbonPage() {
   auto* row = new QHBoxLayout(EditRibbonPage1);
   row->setContentsMargins(2, 2, 2, 2);
   row->addWidget(Group(QStringLiteral("Откат"),
-                       {RibbonButton(UndoAction1, "UndoSpeedButton1"),
-                        RibbonButton(RedoAction1, "RedoSpeedButton1")}));
+                       {RibbonButton(Act("UndoAction1"), "UndoSpeedButton1"),
+                        RibbonButton(Act("RedoAction1"), "RedoSpeedButton1")}));
   row->addWidget(Group(QStringLiteral("Фигура"),
-                       {RibbonButton(CopyFigureAction1, "CopyFigureSpeedButton1"),
-                        RibbonButton(PasteFigureAction1, "PasteFigureSpeedButton1"),
-                        RibbonButton(CutFigureAction1, "CutFigureSpeedButton1"),
-                        RibbonButton(DeleteFigureAction1, "DeleteFigureSpeedButton1"),
-                        RibbonButton(SetTopPositionItem1, "SetTopPositionSpeedButton1")}));
+                       {RibbonButton(Act("CopyFigureAction1"), "CopyFigureSpeedButton1"),
+                        RibbonButton(Act("PasteFigureAction1"), "PasteFigureSpeedButton1"),
+                        RibbonButton(Act("CutFigureAction1"), "CutFigureSpeedButton1"),
+                        RibbonButton(Act("DeleteFigureAction1"), "DeleteFigureSpeedButton1"),
+                        RibbonButton(Act("SetTopPositionItem1"), "SetTopPositionSpeedButton1")}));
   row->addStretch(1);
   return EditRibbonPage1;
 }

@@ -13,22 +13,12 @@
 namespace korvan {
 
 void TKorvanForm1::BuildPictureMenu(QMenu* popup) {
-  LoadPicturesItem1 = NamedAction(this, "LoadPicturesItem1", QStringLiteral("Загрузить из файла..."));
-  PhotoWebItem1 = NamedAction(this, "PhotoWebItem1", QStringLiteral("Снимок с Web-камеры..."));
-  ViewPictiureItem1 = NamedAction(this, "ViewPictiureItem1", QStringLiteral("Просмотр картинки..."));
-  SetOrignialSizeItem1 =
-      NamedAction(this, "SetOrignialSizeItem1", QStringLiteral("Установить оригинальный размер картинки"));
-  connect(LoadPicturesItem1, &QAction::triggered, this, &TKorvanForm1::LoadPicturesItem1Click);
-  connect(PhotoWebItem1, &QAction::triggered, this, &TKorvanForm1::PhotoWebItem1Click);
-  connect(ViewPictiureItem1, &QAction::triggered, this, &TKorvanForm1::ViewPictiureItem1Click);
-  connect(SetOrignialSizeItem1, &QAction::triggered, this, &TKorvanForm1::SetOrignialSizeItem1Click);
-
   // Enabled for a picture or snapshot only, with the other command states.
   LoadPictItem1 = new QMenu(QStringLiteral("Картинка"), this);
   LoadPictItem1->setObjectName(QStringLiteral("LoadPictItem1"));
-  LoadPictItem1->addActions({LoadPicturesItem1, PhotoWebItem1});
+  LoadPictItem1->addActions({Act("LoadPicturesItem1"), Act("PhotoWebItem1")});
   LoadPictItem1->addSeparator();
-  LoadPictItem1->addActions({ViewPictiureItem1, SetOrignialSizeItem1});
+  LoadPictItem1->addActions({Act("ViewPictiureItem1"), Act("SetOrignialSizeItem1")});
   LoadPictItem1->menuAction()->setEnabled(false);
   if (!popup) return;
   // After the binding commands, before what follows them.

@@ -15,30 +15,13 @@
 namespace korvan {
 
 void TKorvanForm1::BuildTableMenu(QMenu* popup) {
-  AddTableColumnLeftItem1 = NamedAction(this, "AddTableColumnLeftItem1", QStringLiteral("Вставить столбец слева"));
-  AddTableColumnRightItem1 = NamedAction(this, "AddTableColumnRightItem1", QStringLiteral("Вставить столбец справа"));
-  AddTableRowTopItem1 = NamedAction(this, "AddTableRowTopItem1", QStringLiteral("Вставить строку выше"));
-  AddTableRowBottomItem1 = NamedAction(this, "AddTableRowBottomItem1", QStringLiteral("Вставить строку ниже"));
-  DeleteTableColumnItem1 = NamedAction(this, "DeleteTableColumnItem1", QStringLiteral("Удалить столбец..."));
-  DeleteTableRowItem1 = NamedAction(this, "DeleteTableRowItem1", QStringLiteral("Удалить строку..."));
-  DeleteTableItem1 = NamedAction(this, "DeleteTableItem1", QStringLiteral("Удалить таблицу..."));
-  TablePropertiesItem1 = NamedAction(this, "TablePropertiesItem1", QStringLiteral("Свойства..."));
-  connect(AddTableColumnLeftItem1, &QAction::triggered, this, &TKorvanForm1::AddTableColumnLeftItem1Click);
-  connect(AddTableColumnRightItem1, &QAction::triggered, this, &TKorvanForm1::AddTableColumnRightItem1Click);
-  connect(AddTableRowTopItem1, &QAction::triggered, this, &TKorvanForm1::AddTableRowTopItem1Click);
-  connect(AddTableRowBottomItem1, &QAction::triggered, this, &TKorvanForm1::AddTableRowBottomItem1Click);
-  connect(DeleteTableColumnItem1, &QAction::triggered, this, &TKorvanForm1::DeleteTableColumnItem1Click);
-  connect(DeleteTableRowItem1, &QAction::triggered, this, &TKorvanForm1::DeleteTableRowItem1Click);
-  connect(DeleteTableItem1, &QAction::triggered, this, &TKorvanForm1::DeleteTableItem1Click);
-  connect(TablePropertiesItem1, &QAction::triggered, this, &TKorvanForm1::TablePropertiesItem1Click);
-
   TableMenu1 = new QMenu(QStringLiteral("Таблица"), this);
   TableMenu1->setObjectName(QStringLiteral("TableMenu1"));
-  TableMenu1->addActions({AddTableColumnLeftItem1, AddTableColumnRightItem1, AddTableRowTopItem1, AddTableRowBottomItem1});
+  TableMenu1->addActions({Act("AddTableColumnLeftItem1"), Act("AddTableColumnRightItem1"), Act("AddTableRowTopItem1"), Act("AddTableRowBottomItem1")});
   TableMenu1->addSeparator();
-  TableMenu1->addActions({DeleteTableColumnItem1, DeleteTableRowItem1, DeleteTableItem1});
+  TableMenu1->addActions({Act("DeleteTableColumnItem1"), Act("DeleteTableRowItem1"), Act("DeleteTableItem1")});
   TableMenu1->addSeparator();
-  TableMenu1->addAction(TablePropertiesItem1);
+  TableMenu1->addAction(Act("TablePropertiesItem1"));
   TableItem1 = TableMenu1->menuAction();
   TableItem1->setObjectName(QStringLiteral("TableItem1"));
   TableItem1->setVisible(false);

@@ -23,53 +23,8 @@ namespace {
 
 const QString kSaveQuestion = QStringLiteral("Сохранить схему?");
 
-QAction* MakeAction(QObject* owner, const char* name, const QString& text, const QString& buttonText) {
-  QAction* action = NamedAction(owner, name, text);
-  action->setIconText(buttonText);
-  return action;
-}
 
 }  // namespace
-
-void TKorvanForm1::BuildLibraryActions() {
-  MakeShemaItem1 = MakeAction(this, "MakeShemaItem1", QStringLiteral("Создать"), QStringLiteral("Создать"));
-  connect(MakeShemaItem1, &QAction::triggered, this, [this] { CreateNewShema(); });
-
-  SaveShemaItem1 = MakeAction(this, "SaveShemaItem1", QStringLiteral("Сохранить"), QStringLiteral("Сохранить"));
-  SaveShemaItem1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  connect(SaveShemaItem1, &QAction::triggered, this, &TKorvanForm1::SaveShemaItem1Click);
-
-  DeleteShemaItem1 = MakeAction(this, "DeleteShemaItem1", QStringLiteral("Удалить..."), QStringLiteral("Удалить"));
-  connect(DeleteShemaItem1, &QAction::triggered, this, &TKorvanForm1::DeleteShema);
-
-  OpenShemaItem1 = MakeAction(this, "OpenShemaItem1", QStringLiteral("Открыть из внешнего файла..."),
-                              QStringLiteral("Открыть из внешнего файла"));
-  connect(OpenShemaItem1, &QAction::triggered, this, &TKorvanForm1::OpenExternalShema);
-
-  SaveAsItem1 = MakeAction(this, "SaveAsItem1", QStringLiteral("Сохранить во внешний файл..."),
-                           QStringLiteral("Сохранить во внешний файл"));
-  connect(SaveAsItem1, &QAction::triggered, this, &TKorvanForm1::SaveExternalShema);
-
-  AddShemaInLisItem1 = MakeAction(this, "AddShemaInLisItem1", QStringLiteral("Добавить в список схем..."),
-                                  QStringLiteral("Добавить в список схем"));
-  connect(AddShemaInLisItem1, &QAction::triggered, this, &TKorvanForm1::AddShemaToList);
-
-  ClearAllItem1 = MakeAction(this, "ClearAllItem1", QStringLiteral("Очистить схему"), QStringLiteral("Очистить"));
-  connect(ClearAllItem1, &QAction::triggered, this, &TKorvanForm1::ClearShema);
-
-  SettingsItems1 = MakeAction(this, "SettingsItems1", QStringLiteral("Настройки..."), QStringLiteral("Настройки"));
-  connect(SettingsItems1, &QAction::triggered, this, &TKorvanForm1::ShowSettingsDialog);
-
-  HelpItem1 = MakeAction(this, "HelpItem1", QStringLiteral("Справка"), QStringLiteral("Справка"));
-  HelpItem1->setShortcut(QKeySequence(Qt::Key_F1));
-  connect(HelpItem1, &QAction::triggered, this, &TKorvanForm1::ShowHelp);
-
-  AboutItem1 = MakeAction(this, "AboutItem1", QStringLiteral("О программе..."), QStringLiteral("О программе"));
-  connect(AboutItem1, &QAction::triggered, this, &TKorvanForm1::ShowAbout);
-
-  WebPageItem1 = MakeAction(this, "WebPageItem1", QStringLiteral("В Интернете"), QStringLiteral("В Интернете"));
-  connect(WebPageItem1, &QAction::triggered, this, &TKorvanForm1::OpenWebPage);
-}
 
 QGroupBox* TKorvanForm1::BuildShemaListGroup() {
   schemeList_ = new SchemeListPanel([this](int index) { ShemaComboBox1Select(index); });
@@ -80,12 +35,12 @@ QComboBox* TKorvanForm1::ShemaList() const { return schemeList_->List(); }
 
 void TKorvanForm1::NameLibraryRibbonButtons() {
   const std::pair<QAction*, const char*> names[] = {
-      {MakeShemaItem1, "MakeSpeedButton1"},         {SaveShemaItem1, "SaveSpeedButton1"},
-      {DeleteShemaItem1, "DeleteShemaButton1"},     {OpenShemaItem1, "OpenShemaSpeedButton1"},
-      {SaveAsItem1, "SaveAsSpeedButton1"},          {AddShemaInLisItem1, "AddShemaInListSpeedButton1"},
-      {ClearAllItem1, "ClearAllSpeedButton1"},      {SettingsItems1, "SettingsSpeedButton1"},
-      {HelpItem1, "HelpIButton1"},                  {AboutItem1, "AboutSpeedButton1"},
-      {WebPageItem1, "bsSkinSpeedButton1"}};
+      {Act("MakeShemaItem1"), "MakeSpeedButton1"},         {Act("SaveShemaItem1"), "SaveSpeedButton1"},
+      {Act("DeleteShemaItem1"), "DeleteShemaButton1"},     {Act("OpenShemaItem1"), "OpenShemaSpeedButton1"},
+      {Act("SaveAsItem1"), "SaveAsSpeedButton1"},          {Act("AddShemaInLisItem1"), "AddShemaInListSpeedButton1"},
+      {Act("ClearAllItem1"), "ClearAllSpeedButton1"},      {Act("SettingsItems1"), "SettingsSpeedButton1"},
+      {Act("HelpItem1"), "HelpIButton1"},                  {Act("AboutItem1"), "AboutSpeedButton1"},
+      {Act("WebPageItem1"), "bsSkinSpeedButton1"}};
   for (QToolButton* button : bsRibbon1->findChildren<QToolButton*>())
     for (const auto& [action, name] : names)
       if (button->defaultAction() == action) button->setObjectName(QString::fromLatin1(name));

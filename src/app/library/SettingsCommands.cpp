@@ -12,9 +12,9 @@ namespace korvan {
 
 bool TKorvanForm1::LoadSettings(const QString& path) {
   if (!LoadSettingsFile(path, doc_.State())) return false;
-  LupaItem1->setChecked(doc_.State().LupaEnabled);
+  Act("LupaItem1")->setChecked(doc_.State().LupaEnabled);
   LupaPanel1->setVisible(doc_.State().LupaEnabled);
-  GridItem1->setChecked(doc_.State().GridEnabled);
+  Act("GridItem1")->setChecked(doc_.State().GridEnabled);
   return true;
 }
 
@@ -36,7 +36,7 @@ void TKorvanForm1::ShowSettingsDialog() {
     scene.ImageWidth = state.ImageWidth;
     scene.ImageHeight = state.ImageHeight;
   });
-  GridItem1->setChecked(state.GridEnabled);
+  Act("GridItem1")->setChecked(state.GridEnabled);
 
   // Values are shown again with the new decimals.
   RecalculateAll(true);
