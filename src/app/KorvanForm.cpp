@@ -30,7 +30,9 @@
 #include <algorithm>
 
 #include "app/CanvasWidgets.h"
-#include "app/formula/FormulaWindow.h"
+#include "app/formula/FormulaGrid.h"
+#include "app/formula/FormulaTablePanel.h"
+#include "app/library/SchemeListPanel.h"
 #include "app/QtPrompter.h"
 #include "app/ToolCursors.h"
 #include "app/canvas/FigureTools.h"
@@ -162,6 +164,7 @@ TKorvanForm1::~TKorvanForm1() {
   qApp->removeEventFilter(this);
   QObject::disconnect(qApp, nullptr, this, nullptr);
   if (measures_) measures_->Detach();
+  if (formula_) formula_->Detach();
   if (prompter_ && InstalledPrompter() == prompter_.get()) InstallPrompter(nullptr);
 }
 
@@ -339,7 +342,13 @@ QWidget* TKorvanForm1::BuildBottomPanel() {
   figureRow->addStretch(1);
   column->addWidget(panel5);
 
-  BuildFormulaRegion(column);
+  FormulaTablePanel::Hooks formulaHooks;
+  formulaHooks.statesChanged = [this] { UpdateCommandStates(); };
+  formulaHooks.schemeChosen = [this] { return schemeList_ == nullptr || schemeList_->Chosen(); };
+  formula_ = new FormulaTablePanel(doc_, std::move(formulaHooks), measures_->AddValueInSmetatem1,
+                                   measures_->AddFormulaInSmetaItem1);
+  FormulaStringGrid1 = formula_->GridWidget();
+  column->addWidget(formula_, 1);
   return Panel4;
 }
 
@@ -375,10 +384,6 @@ void TKorvanForm1::DocumentChanged(SchemeChanges what) {
   // Typing in place paints its figure itself, key by key.
   if (destroyed_ || what == SchemeChanges(SchemeChange::FigureText)) return;
   if (what & SchemeChange::Canvas) ResizeSceneBitmap();
-  if (what & SchemeChange::Rows) {
-    ApplyFormulaRows(doc_.Rows());
-    FormulaPanel1->setText(doc_.Table().Status);
-  }
   if (what & (SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection | SchemeChange::Canvas))
     RedrawScene(measures_->Typing() ? 0 : 1);
   // Typed measures show in the dimension lines once the typing pauses (the key's release repaints);
@@ -525,5 +530,38 @@ void TKorvanForm1::TextSelectAllItem1Click() { measures_->TextSelectAllItem1Clic
 void TKorvanForm1::AddFormulaInSmetaItem1Click() { measures_->SendToSmeta(1); }
 void TKorvanForm1::AddValueInSmetatem1Click() { measures_->SendToSmeta(2); }
 void TKorvanForm1::SendToSmeta(int column) { measures_->SendToSmeta(column); }
+
+// The formula table's handlers under the window's names.
+QMenu* TKorvanForm1::FormulaPopupMenu() const { return formula_->PopupMenu(); }
+FormulaStringGrid* TKorvanForm1::FormulaGridWidget() const { return formula_->GridWidget(); }
+void TKorvanForm1::FormulaStringGrid1GetEditText(int row, int column) { formula_->FormulaStringGrid1GetEditText(row, column); }
+void TKorvanForm1::FormulaStringGrid1SetEditText(int row, int column, const QString& text) {
+  formula_->FormulaStringGrid1SetEditText(row, column, text);
+}
+void TKorvanForm1::FormulaStringGrid1KeyDown(int key) { formula_->FormulaStringGrid1KeyDown(key); }
+void TKorvanForm1::FormulaStringGrid1Exit() { formula_->FormulaStringGrid1Exit(); }
+void TKorvanForm1::FormulaStringGrid1SelectCell(int row, int column) { formula_->FormulaStringGrid1SelectCell(row, column); }
+bool TKorvanForm1::FormulaNameAcceptable(int row) { return formula_->FormulaNameAcceptable(row); }
+void TKorvanForm1::RecalculateAll(bool showMessages) { formula_->RecalculateAll(showMessages); }
+void TKorvanForm1::RecalculateRow(int row, bool showMessages) { formula_->RecalculateRow(row, showMessages); }
+void TKorvanForm1::UpdateFormulaStatus(int row) { formula_->UpdateFormulaStatus(row); }
+bool TKorvanForm1::ValidateFormulaName(int row, bool showMessages) { return formula_->ValidateFormulaName(row, showMessages); }
+void TKorvanForm1::InsertIntoFormula(const QString& text, int position) { formula_->InsertIntoFormula(text, position); }
+void TKorvanForm1::InsertMeasure(int kind, int position) { formula_->InsertMeasure(kind, position); }
+void TKorvanForm1::AddInFormulaAreaFormulaItem1Click() { formula_->AddInFormulaAreaFormulaItem1Click(); }
+void TKorvanForm1::AddInFormulaAreaValueItem1Click() { formula_->AddInFormulaAreaValueItem1Click(); }
+void TKorvanForm1::AddInFormulaPerimetrFormulaItem1Click() { formula_->AddInFormulaPerimetrFormulaItem1Click(); }
+void TKorvanForm1::AddInFormulaPerimetrValueItem1Click() { formula_->AddInFormulaPerimetrValueItem1Click(); }
+void TKorvanForm1::AddInFormulaWidthItem1Click() { formula_->AddInFormulaWidthItem1Click(); }
+void TKorvanForm1::AddInFormulaHeightItem1Click() { formula_->AddInFormulaHeightItem1Click(); }
+void TKorvanForm1::AddFormulaItem1Click() { formula_->AddFormulaItem1Click(); }
+void TKorvanForm1::DeleteFormulaItem1Click() { formula_->DeleteFormulaItem1Click(); }
+void TKorvanForm1::CopyFormulaItem1Click() { formula_->CopyFormulaItem1Click(); }
+void TKorvanForm1::CutFormulaItem1Click() { formula_->CutFormulaItem1Click(); }
+void TKorvanForm1::PasteFormulaItem1Click() { formula_->PasteFormulaItem1Click(); }
+void TKorvanForm1::SelectFormulaItem1Click() { formula_->SelectFormulaItem1Click(); }
+void TKorvanForm1::AddInFormulaPlusItem1Click(QAction* item) { formula_->AddInFormulaPlusItem1Click(item); }
+void TKorvanForm1::SubMenu1Click(QAction* item) { formula_->SubMenu1Click(item); }
+void TKorvanForm1::FormulaSGPopupMenu1Popup() { formula_->FormulaSGPopupMenu1Popup(); }
 
 }  // namespace korvan

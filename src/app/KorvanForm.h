@@ -48,7 +48,7 @@ class FigureTools;
 class SchemeListPanel;
 class FormulaStringGrid;
 class MagnifierWidget;
-struct FormulaRegion;
+class FormulaTablePanel;
 class Prompter;
 class QtPrompter;
 
@@ -264,7 +264,8 @@ class TKorvanForm1 : public QMainWindow {
   void SendToSmeta(int column);
   // ---- end of measure panel ----
 
-  // ---- Formula table, its commands and its menu (src/app/FormulaWindow.cpp) ----
+  // ---- Formula table, its commands and its menu (src/app/formula/FormulaTablePanel.cpp) ----
+  // The panel's handlers under the names the window has always had.
   // Grid events; rows and columns are the grid's (row 0 is the first formula row).
   void FormulaStringGrid1GetEditText(int row, int column);
   void FormulaStringGrid1SetEditText(int row, int column, const QString& text);
@@ -393,15 +394,8 @@ class TKorvanForm1 : public QMainWindow {
 
   // The measure row of the bottom panel.
   MeasurePanel* measures_ = nullptr;
-  // ---- Formula table (src/app/FormulaWindow.cpp) ----
-  // Adds the formula buttons, FormulaStringGrid1 and FormulaPanel1 to the bottom panel.
-  void BuildFormulaRegion(QVBoxLayout* column);
-  // The grid takes rows, writing only the cells that differ.
-  void ApplyFormulaRows(const FormulaGrid& rows);
-  void RunMeasureCommand(int kind);
-  // The value cell of the grid's current row computed again; showMessages tells a failure.
-  void EvaluateCurrentRow(bool showMessages);
-  std::unique_ptr<FormulaRegion> formula_;
+  // The formula table of the bottom panel.
+  FormulaTablePanel* formula_ = nullptr;
   // ---- end of formula table ----
 
   // The one place the window follows the document: what changed is shown again, then the states
@@ -425,7 +419,6 @@ class TKorvanForm1 : public QMainWindow {
   QWidget* Panel4 = nullptr;
   QComboBox* FigureComboBox1 = nullptr;
   QTableWidget* FormulaStringGrid1 = nullptr;
-  QLabel* FormulaPanel1 = nullptr;
   QLabel* bsSkinStatusPanel1 = nullptr;
   QLabel* bsSkinStatusPanel2 = nullptr;
   QLabel* bsSkinStatusPanel3 = nullptr;

@@ -1,8 +1,8 @@
-// The formula table in the window: the grid's events, the table operations over the grid, the
+// The formula table panel: the grid's events, the table operations over the document's rows, the
 // measure commands, the grid's menu and the buttons above the grid. The rules are the formula
-// core's; this file moves rows between the grid and the core and tells the widgets.
+// core's; the grid shows the rows on each notice of the document.
 
-#include "app/formula/FormulaWindow.h"
+#include "app/formula/FormulaTablePanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,9 +20,6 @@
 #include <algorithm>
 
 #include "app/formula/FormulaGrid.h"
-#include "app/KorvanForm.h"
-#include "app/library/SchemeListPanel.h"
-#include "app/panels/MeasurePanel.h"
 #include "formula/FigureMeasures.h"
 #include "formula/FormulaTable.h"
 #include "formula/MeasureInsertion.h"
@@ -71,80 +68,80 @@ void FocusGrid(FormulaStringGrid* grid) {
 
 }  // namespace
 
-QMenu* TKorvanForm1::FormulaPopupMenu() const { return formula_->FormulaSGPopupMenu1; }
-FormulaStringGrid* TKorvanForm1::FormulaGridWidget() const { return formula_->Grid; }
-
-void TKorvanForm1::BuildFormulaRegion(QVBoxLayout* column) {
-  formula_ = std::make_unique<FormulaRegion>();
-  FormulaRegion& f = *formula_;
+FormulaTablePanel::FormulaTablePanel(SchemeDocument& doc, Hooks hooks, QAction* sendValue, QAction* sendFormula,
+                                     QWidget* parent)
+    : QWidget(parent), doc_(doc), hooks_(std::move(hooks)) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(2);
 
   // The menu of the grid.
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("FormulaSGPopupMenu1"));
-  f.FormulaSGPopupMenu1 = menu;
-  f.AddFormulaItem1 = NamedAction(menu, "AddFormulaItem1", QStringLiteral("Добавить формулу"));
-  f.DeleteFormulaItem1 = NamedAction(menu, "DeleteFormulaItem1", QStringLiteral("Удалить формулу"));
-  f.CopyFormulaItem1 = NamedAction(menu, "CopyFormulaItem1", QStringLiteral("Копировать"));
-  f.CutFormulaItem1 = NamedAction(menu, "CutFormulaItem1", QStringLiteral("Вырезать"));
-  f.PasteFormulaItem1 = NamedAction(menu, "PasteFormulaItem1", QStringLiteral("Вставить"));
-  f.SelectFormulaItem1 = NamedAction(menu, "SelectFormulaItem1", QStringLiteral("Выделить все"));
+  FormulaSGPopupMenu1 = menu;
+  AddFormulaItem1 = NamedAction(menu, "AddFormulaItem1", QStringLiteral("Добавить формулу"));
+  DeleteFormulaItem1 = NamedAction(menu, "DeleteFormulaItem1", QStringLiteral("Удалить формулу"));
+  CopyFormulaItem1 = NamedAction(menu, "CopyFormulaItem1", QStringLiteral("Копировать"));
+  CutFormulaItem1 = NamedAction(menu, "CutFormulaItem1", QStringLiteral("Вырезать"));
+  PasteFormulaItem1 = NamedAction(menu, "PasteFormulaItem1", QStringLiteral("Вставить"));
+  SelectFormulaItem1 = NamedAction(menu, "SelectFormulaItem1", QStringLiteral("Выделить все"));
   // The clipboard keys act while the grid's editor has the focus (FormulaGrid routes them); here
   // they are only shown.
-  const std::pair<QAction*, QKeySequence> clipboardKeys[] = {{f.CopyFormulaItem1, QKeySequence(QStringLiteral("Ctrl+C"))},
-                                                             {f.CutFormulaItem1, QKeySequence(QStringLiteral("Ctrl+X"))},
-                                                             {f.PasteFormulaItem1, QKeySequence(QStringLiteral("Ctrl+V"))},
-                                                             {f.SelectFormulaItem1, QKeySequence(QStringLiteral("Ctrl+A"))}};
+  const std::pair<QAction*, QKeySequence> clipboardKeys[] = {{CopyFormulaItem1, QKeySequence(QStringLiteral("Ctrl+C"))},
+                                                             {CutFormulaItem1, QKeySequence(QStringLiteral("Ctrl+X"))},
+                                                             {PasteFormulaItem1, QKeySequence(QStringLiteral("Ctrl+V"))},
+                                                             {SelectFormulaItem1, QKeySequence(QStringLiteral("Ctrl+A"))}};
   for (const auto& [action, key] : clipboardKeys) {
     action->setShortcut(key);
     action->setShortcutContext(Qt::WidgetShortcut);
   }
-  connect(f.AddFormulaItem1, &QAction::triggered, this, &TKorvanForm1::AddFormulaItem1Click);
-  connect(f.DeleteFormulaItem1, &QAction::triggered, this, &TKorvanForm1::DeleteFormulaItem1Click);
-  connect(f.CopyFormulaItem1, &QAction::triggered, this, &TKorvanForm1::CopyFormulaItem1Click);
-  connect(f.CutFormulaItem1, &QAction::triggered, this, &TKorvanForm1::CutFormulaItem1Click);
-  connect(f.PasteFormulaItem1, &QAction::triggered, this, &TKorvanForm1::PasteFormulaItem1Click);
-  connect(f.SelectFormulaItem1, &QAction::triggered, this, &TKorvanForm1::SelectFormulaItem1Click);
-  menu->addActions({f.AddFormulaItem1, f.DeleteFormulaItem1});
+  connect(AddFormulaItem1, &QAction::triggered, this, &FormulaTablePanel::AddFormulaItem1Click);
+  connect(DeleteFormulaItem1, &QAction::triggered, this, &FormulaTablePanel::DeleteFormulaItem1Click);
+  connect(CopyFormulaItem1, &QAction::triggered, this, &FormulaTablePanel::CopyFormulaItem1Click);
+  connect(CutFormulaItem1, &QAction::triggered, this, &FormulaTablePanel::CutFormulaItem1Click);
+  connect(PasteFormulaItem1, &QAction::triggered, this, &FormulaTablePanel::PasteFormulaItem1Click);
+  connect(SelectFormulaItem1, &QAction::triggered, this, &FormulaTablePanel::SelectFormulaItem1Click);
+  menu->addActions({AddFormulaItem1, DeleteFormulaItem1});
   menu->addSeparator();
-  menu->addActions({f.CopyFormulaItem1, f.CutFormulaItem1, f.PasteFormulaItem1, f.SelectFormulaItem1});
+  menu->addActions({CopyFormulaItem1, CutFormulaItem1, PasteFormulaItem1, SelectFormulaItem1});
   menu->addSeparator();
-  f.AddFormulaInFormulaItem1 = NamedMenu(menu, "AddFormulaInFormulaItem1", QStringLiteral("Добавить в формулу формулу"));
+  AddFormulaInFormulaItem1 = NamedMenu(menu, "AddFormulaInFormulaItem1", QStringLiteral("Добавить в формулу формулу"));
   menu->addSeparator();
-  f.AddInFormulaZnaktem1 = NamedMenu(menu, "AddInFormulaZnaktem1", QStringLiteral("Добавить в формулу знак"));
+  AddInFormulaZnaktem1 = NamedMenu(menu, "AddInFormulaZnaktem1", QStringLiteral("Добавить в формулу знак"));
   // "^" inserts its sign like the others: a power is as much an operator of formulas.
   for (const QString& sign : {QStringLiteral("+"), QStringLiteral("- "), QStringLiteral("*"), QStringLiteral("/"),
                               QStringLiteral("^"), QStringLiteral("("), QStringLiteral(")")}) {
-    QAction* a = f.AddInFormulaZnaktem1->addAction(sign);
+    QAction* a = AddInFormulaZnaktem1->addAction(sign);
     connect(a, &QAction::triggered, this, [this, a] { AddInFormulaPlusItem1Click(a); });
   }
   menu->addSeparator();
 
   // The measure commands: items of the menu, window-wide keys for F3, Ctrl+F3, F5 and F6, and the
   // keys F4 and Ctrl+F4 only while the grid has the focus.
-  f.AddInFormulaAreaItem1 = NamedMenu(menu, "AddInFormulaAreaItem1", kAreaCaption);
-  f.AddInFormulaPerimetrItem1 = NamedMenu(menu, "AddInFormulaPerimetrItem1", kPerimeterCaption);
+  AddInFormulaAreaItem1 = NamedMenu(menu, "AddInFormulaAreaItem1", kAreaCaption);
+  AddInFormulaPerimetrItem1 = NamedMenu(menu, "AddInFormulaPerimetrItem1", kPerimeterCaption);
   struct MeasureCommand {
     const char* item;
     const char* action;  // the window-wide key's action, null for the grid-only keys
     const char* key;
     QString caption;
-    void (TKorvanForm1::*handler)();
+    void (FormulaTablePanel::*handler)();
   };
   const MeasureCommand commands[] = {
       {"AddInFormulaAreaFormulaItem1", "AddInFormulaAreaFormulaAction1", "F3", QStringLiteral("В виде формулы"),
-       &TKorvanForm1::AddInFormulaAreaFormulaItem1Click},
+       &FormulaTablePanel::AddInFormulaAreaFormulaItem1Click},
       {"AddInFormulaAreaValueItem1", "AddInFormulaAreaValueAction1", "Ctrl+F3", QStringLiteral("В виде значения"),
-       &TKorvanForm1::AddInFormulaAreaValueItem1Click},
+       &FormulaTablePanel::AddInFormulaAreaValueItem1Click},
       {"AddInFormulaPerimetrFormulaItem1", nullptr, "F4", QStringLiteral("В виде формулы"),
-       &TKorvanForm1::AddInFormulaPerimetrFormulaItem1Click},
+       &FormulaTablePanel::AddInFormulaPerimetrFormulaItem1Click},
       {"AddInFormulaPerimetrValueItem1", nullptr, "Ctrl+F4", QStringLiteral("В виде значения"),
-       &TKorvanForm1::AddInFormulaPerimetrValueItem1Click},
+       &FormulaTablePanel::AddInFormulaPerimetrValueItem1Click},
       {"AddInFormulaWidthItem1", "AddInFormulaWidthAction1", "F5", kWidthCaption,
-       &TKorvanForm1::AddInFormulaWidthItem1Click},
+       &FormulaTablePanel::AddInFormulaWidthItem1Click},
       {"AddInFormulaHeightItem1", "AddInFormulaHeightAction1", "F6", kHeightCaption,
-       &TKorvanForm1::AddInFormulaHeightItem1Click}};
-  QMenu* parents[] = {f.AddInFormulaAreaItem1, f.AddInFormulaAreaItem1, f.AddInFormulaPerimetrItem1,
-                      f.AddInFormulaPerimetrItem1, menu, menu};
+       &FormulaTablePanel::AddInFormulaHeightItem1Click}};
+  QMenu* parents[] = {AddInFormulaAreaItem1, AddInFormulaAreaItem1, AddInFormulaPerimetrItem1,
+                      AddInFormulaPerimetrItem1, menu, menu};
   std::vector<QAction*> items;
   for (int i = 0; i < 6; ++i) {
     const MeasureCommand& c = commands[i];
@@ -165,27 +162,27 @@ void TKorvanForm1::BuildFormulaRegion(QVBoxLayout* column) {
       item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     }
   }
-  f.AddInFormulaWidthItem1 = items[4];
-  f.AddInFormulaHeightItem1 = items[5];
-  f.SmetaSeparator1 = menu->addSeparator();
+  AddInFormulaWidthItem1 = items[4];
+  AddInFormulaHeightItem1 = items[5];
+  SmetaSeparator1 = menu->addSeparator();
   // The commands that send to the estimate program are the measure panel's.
-  f.AddValueInSmetatem1 = measures_->AddValueInSmetatem1;
-  f.AddFormulaInSmetaItem1 = measures_->AddFormulaInSmetaItem1;
-  menu->addActions({f.AddValueInSmetatem1, f.AddFormulaInSmetaItem1});
-  f.SmetaSeparator1->setVisible(false);
-  f.AddValueInSmetatem1->setVisible(false);
-  f.AddFormulaInSmetaItem1->setVisible(false);
+  AddValueInSmetatem1 = sendValue;
+  AddFormulaInSmetaItem1 = sendFormula;
+  menu->addActions({AddValueInSmetatem1, AddFormulaInSmetaItem1});
+  SmetaSeparator1->setVisible(false);
+  AddValueInSmetatem1->setVisible(false);
+  AddFormulaInSmetaItem1->setVisible(false);
 
   // The buttons above the grid.
-  f.Panel2 = new QWidget;
-  f.Panel2->setObjectName(QStringLiteral("Panel2"));
-  auto* buttons = new QHBoxLayout(f.Panel2);
+  Panel2 = new QWidget;
+  Panel2->setObjectName(QStringLiteral("Panel2"));
+  auto* buttons = new QHBoxLayout(Panel2);
   buttons->setContentsMargins(0, 0, 0, 0);
   buttons->setSpacing(2);
   QToolButton* add = FormulaButton("AddFormulaSpeedButton1", QStringLiteral("+"), QStringLiteral("Добавить формулу"));
   QToolButton* del = FormulaButton("DeleteFormulaSpeedButton1", QStringLiteral("−"), QStringLiteral("Удалить формулу"));
-  connect(add, &QToolButton::clicked, this, &TKorvanForm1::AddFormulaItem1Click);
-  connect(del, &QToolButton::clicked, this, &TKorvanForm1::DeleteFormulaItem1Click);
+  connect(add, &QToolButton::clicked, this, &FormulaTablePanel::AddFormulaItem1Click);
+  connect(del, &QToolButton::clicked, this, &FormulaTablePanel::DeleteFormulaItem1Click);
   buttons->addWidget(add);
   buttons->addWidget(del);
   buttons->addSpacing(8);
@@ -206,20 +203,19 @@ void TKorvanForm1::BuildFormulaRegion(QVBoxLayout* column) {
     buttons->addWidget(b);
   }
   buttons->addStretch(1);
-  column->addWidget(f.Panel2);
+  column->addWidget(Panel2);
 
   // The grid.
-  f.Grid = new FormulaStringGrid;
-  FormulaStringGrid1 = f.Grid;
-  f.Grid->setObjectName(QStringLiteral("FormulaStringGrid1"));
-  f.Grid->setHorizontalHeaderLabels(
+  Grid = new FormulaStringGrid;
+  Grid->setObjectName(QStringLiteral("FormulaStringGrid1"));
+  Grid->setHorizontalHeaderLabels(
       {QStringLiteral("Имя формулы"), QStringLiteral("Формула"), QStringLiteral("Значение")});
-  f.Grid->setColumnWidth(0, 103);
-  f.Grid->setColumnWidth(1, 671);
-  f.Grid->setColumnWidth(2, 74);
-  f.Grid->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: #E6F0E6; }"));
-  for (QAction* item : {items[2], items[3]}) f.Grid->addAction(item);
-  FormulaStringGrid::Handlers& h = f.Grid->handlers;
+  Grid->setColumnWidth(0, 103);
+  Grid->setColumnWidth(1, 671);
+  Grid->setColumnWidth(2, 74);
+  Grid->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: #E6F0E6; }"));
+  for (QAction* item : {items[2], items[3]}) Grid->addAction(item);
+  FormulaStringGrid::Handlers& h = Grid->handlers;
   h.getEditText = [this](int row, int column) { FormulaStringGrid1GetEditText(row, column); };
   h.setEditText = [this](int row, int column, const QString& text) { FormulaStringGrid1SetEditText(row, column, text); };
   h.enterKey = [this] { FormulaStringGrid1KeyDown(Qt::Key_Return); };
@@ -234,48 +230,63 @@ void TKorvanForm1::BuildFormulaRegion(QVBoxLayout* column) {
       default: return false;
     }
   };
-  connect(f.Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+  connect(Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
     FormulaSGPopupMenu1Popup();
-    formula_->FormulaSGPopupMenu1->popup(formula_->Grid->viewport()->mapToGlobal(pos));
+    FormulaSGPopupMenu1->popup(Grid->viewport()->mapToGlobal(pos));
   });
   // Silent once the window is being destroyed (the window also drops its application-wide
   // connections then): its widgets outlive the formula region.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-    if (destroyed_ || !formula_ || !formula_->Grid) return;
-    FormulaStringGrid* grid = formula_->Grid;
+    if (detached_ || !Grid) return;
+    FormulaStringGrid* grid = Grid;
     const auto inGrid = [grid](QWidget* w) { return w && (w == grid || grid->isAncestorOf(w)); };
     // Only a move to another control of this window leaves the grid: a message box or a menu
     // taking the focus for a while does not.
-    if (inGrid(old) && now && !inGrid(now) && now->window() == this) FormulaStringGrid1Exit();
+    if (inGrid(old) && now && !inGrid(now) && now->window() == window()) FormulaStringGrid1Exit();
   });
-  column->addWidget(f.Grid, 1);
-  Panel4->installEventFilter(f.Grid);
+  column->addWidget(Grid, 1);
 
   FormulaPanel1 = new QLabel(kFormulaStatusPrefix);
   FormulaPanel1->setObjectName(QStringLiteral("FormulaPanel1"));
   FormulaPanel1->setFrameShape(QFrame::StyledPanel);
   column->addWidget(FormulaPanel1);
+  // The formula column takes the width the panel leaves it.
+  installEventFilter(Grid);
+
+  connect(&doc_, &SchemeDocument::Changed, this, [this](SchemeChanges what) {
+    if (!(what & SchemeChange::Rows)) return;
+    ApplyFormulaRows(doc_.Rows());
+    FormulaPanel1->setText(doc_.Table().Status);
+  });
 }
 
-void TKorvanForm1::ApplyFormulaRows(const FormulaGrid& rows) {
-  FormulaStringGrid* grid = formula_->Grid;
-  ++formula_->Quiet;
+FormulaTablePanel::~FormulaTablePanel() { Detach(); }
+
+void FormulaTablePanel::Detach() {
+  detached_ = true;
+  disconnect(qApp, nullptr, this, nullptr);
+  disconnect(&doc_, nullptr, this, nullptr);
+}
+
+void FormulaTablePanel::ApplyFormulaRows(const FormulaGrid& rows) {
+  FormulaStringGrid* grid = Grid;
+  ++Quiet;
   if (grid->rowCount() != rows.size()) grid->setRowCount(static_cast<int>(rows.size()));
   for (int r = 0; r < rows.size(); ++r)
     for (int c = 0; c < 3; ++c) grid->SetCellText(r, c, rows[r].value(c));
   if (grid->currentRow() < 0 && !rows.isEmpty()) grid->setCurrentCell(0, 0);
-  --formula_->Quiet;
+  --Quiet;
   doc_.Table().CurrentRow = grid->currentRow();
 }
 
 // ---- Grid events ----
 
-void TKorvanForm1::FormulaStringGrid1GetEditText(int row, int column) {
+void FormulaTablePanel::FormulaStringGrid1GetEditText(int row, int column) {
   if (column == 0) doc_.Table().OldNameFormula = stOldNameFormula{RowCell(doc_.Rows(), row, 0), row};
-  UpdateCommandStates();
+  hooks_.statesChanged();
 }
 
-void TKorvanForm1::FormulaStringGrid1SetEditText(int row, int column, const QString& text) {
+void FormulaTablePanel::FormulaStringGrid1SetEditText(int row, int column, const QString& text) {
   SchemeDocument::Batch batch(doc_);
   doc_.Change(SchemeChange::Rows, [&](stScena&, FormulaGrid& rows) {
     if (row >= 0 && row < rows.size() && column >= 0 && column < 3) RowCells(rows, row)[column] = text;
@@ -284,9 +295,9 @@ void TKorvanForm1::FormulaStringGrid1SetEditText(int row, int column, const QStr
   RecalculateAll(false);
 }
 
-void TKorvanForm1::FormulaStringGrid1KeyDown(int key) {
+void FormulaTablePanel::FormulaStringGrid1KeyDown(int key) {
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
-  FormulaStringGrid* grid = formula_->Grid;
+  FormulaStringGrid* grid = Grid;
   if (!grid->EditorShown()) {
     grid->ShowEditor();
   } else {
@@ -299,16 +310,16 @@ void TKorvanForm1::FormulaStringGrid1KeyDown(int key) {
   grid->viewport()->update();
 }
 
-void TKorvanForm1::FormulaStringGrid1Exit() {
-  if (formula_->InExit) return;
-  formula_->InExit = true;
-  const int row = formula_->Grid->currentRow();
+void FormulaTablePanel::FormulaStringGrid1Exit() {
+  if (InExit) return;
+  InExit = true;
+  const int row = Grid->currentRow();
   if (ValidateFormulaName(row, true)) RecalculateRow(row, false);
-  formula_->InExit = false;
+  InExit = false;
 }
 
-void TKorvanForm1::FormulaStringGrid1SelectCell(int row, int /*column*/) {
-  if (formula_->Quiet > 0) return;
+void FormulaTablePanel::FormulaStringGrid1SelectCell(int row, int /*column*/) {
+  if (Quiet > 0) return;
   const FormulaGrid& rows = doc_.Rows();
   const bool allNamed =
       std::all_of(rows.begin(), rows.end(), [](const QStringList& r) { return !r.value(0).trimmed().isEmpty(); });
@@ -317,34 +328,34 @@ void TKorvanForm1::FormulaStringGrid1SelectCell(int row, int /*column*/) {
   UpdateFormulaStatus(row);
 }
 
-bool TKorvanForm1::FormulaNameAcceptable(int row) {
+bool FormulaTablePanel::FormulaNameAcceptable(int row) {
   return CheckFormulaName(doc_.Rows(), row, false, doc_.Naming(true));
 }
 
 // ---- Table operations ----
 
-void TKorvanForm1::RecalculateAll(bool showMessages) {
-  doc_.Table().CurrentRow = formula_->Grid->currentRow();
+void FormulaTablePanel::RecalculateAll(bool showMessages) {
+  doc_.Table().CurrentRow = Grid->currentRow();
   doc_.RecalculateAll(showMessages);
 }
 
-void TKorvanForm1::RecalculateRow(int row, bool showMessages) {
+void FormulaTablePanel::RecalculateRow(int row, bool showMessages) {
   if (row < 0 || row >= doc_.Rows().size()) return;
-  doc_.Table().CurrentRow = formula_->Grid->currentRow();
+  doc_.Table().CurrentRow = Grid->currentRow();
   FormulaValue v;
   doc_.Change(SchemeChange::Rows, [&](stScena& scene, FormulaGrid& rows) {
     v = korvan::RecalculateRow(rows, row, showMessages, scene.Figures, doc_.State(), doc_.Table());
   });
   if (showMessages && (v.Failure == FormulaFailure::Engine || v.Failure == FormulaFailure::NonFiniteInput))
-    FocusGrid(formula_->Grid);
+    FocusGrid(Grid);
 }
 
-void TKorvanForm1::UpdateFormulaStatus(int row) {
+void FormulaTablePanel::UpdateFormulaStatus(int row) {
   korvan::UpdateFormulaStatus(doc_.Rows(), row, doc_.Figures(), doc_.State(), doc_.Table());
   FormulaPanel1->setText(doc_.Table().Status);
 }
 
-bool TKorvanForm1::ValidateFormulaName(int row, bool showMessages) {
+bool FormulaTablePanel::ValidateFormulaName(int row, bool showMessages) {
   if (row < 0 || row >= doc_.Rows().size()) return false;
   // A refused name leaves the rows as they were, whatever the check did to its copy.
   FormulaGrid rows = doc_.Rows();
@@ -354,8 +365,8 @@ bool TKorvanForm1::ValidateFormulaName(int row, bool showMessages) {
   return ok;
 }
 
-void TKorvanForm1::InsertIntoFormula(const QString& text, int position) {
-  FormulaStringGrid* grid = formula_->Grid;
+void FormulaTablePanel::InsertIntoFormula(const QString& text, int position) {
+  FormulaStringGrid* grid = Grid;
   const int row = grid->currentRow();
   if (row < 0) return;
   const int before = static_cast<int>(RowCell(doc_.Rows(), row, 1).size());
@@ -368,8 +379,8 @@ void TKorvanForm1::InsertIntoFormula(const QString& text, int position) {
 }
 
 // The value cell of the current row computed again after an insertion into its formula.
-void TKorvanForm1::EvaluateCurrentRow(bool showMessages) {
-  const int row = formula_->Grid->currentRow();
+void FormulaTablePanel::EvaluateCurrentRow(bool showMessages) {
+  const int row = Grid->currentRow();
   if (row < 0) return;
   FormulaValue v;
   doc_.Change(SchemeChange::Rows, [&](stScena& scene, FormulaGrid& rows) {
@@ -378,16 +389,16 @@ void TKorvanForm1::EvaluateCurrentRow(bool showMessages) {
   });
   if (showMessages && (v.Failure == FormulaFailure::Engine || v.Failure == FormulaFailure::NonFiniteInput)) {
     FormulaPanel1->setText(doc_.Table().Status);
-    FocusGrid(formula_->Grid);
+    FocusGrid(Grid);
   }
-  formula_->Grid->ShowEditor();
-  UpdateCommandStates();
+  Grid->ShowEditor();
+  hooks_.statesChanged();
 }
 
 // ---- Measure commands ----
 
-void TKorvanForm1::RunMeasureCommand(int kind) {
-  FormulaStringGrid* grid = formula_->Grid;
+void FormulaTablePanel::RunMeasureCommand(int kind) {
+  FormulaStringGrid* grid = Grid;
   if (grid->rowCount() == 0) return;
   FocusGrid(grid);
   const int row = std::max(grid->currentRow(), 0);
@@ -396,14 +407,14 @@ void TKorvanForm1::RunMeasureCommand(int kind) {
   InsertMeasure(kind, grid->SelStart() + 1);
 }
 
-void TKorvanForm1::InsertMeasure(int kind, int position) {
+void FormulaTablePanel::InsertMeasure(int kind, int position) {
   doc_.TakeStep();
-  const int s = FindSelected();
+  const int s = doc_.FindSelected();
   if (s < 0) return;
   // The name typed in the measure panel is accepted first; without the panel, the figure's own.
-  const auto* nameEdit = findChild<QLineEdit*>(QStringLiteral("NameFiguraEdit1"));
+  const auto* nameEdit = window()->findChild<QLineEdit*>(QStringLiteral("NameFiguraEdit1"));
   const QString typed = nameEdit ? nameEdit->text() : doc_.Figures()[static_cast<std::size_t>(s)].Name;
-  doc_.Table().CurrentRow = formula_->Grid->currentRow();
+  doc_.Table().CurrentRow = Grid->currentRow();
   const QString oldName = doc_.Figures()[static_cast<std::size_t>(s)].Name;
   const int row = doc_.Table().CurrentRow;
   const int before = static_cast<int>(RowCell(doc_.Rows(), row, 1).size());
@@ -426,39 +437,39 @@ void TKorvanForm1::InsertMeasure(int kind, int position) {
     if (!ok) return;
     doc_.Notify(SchemeChange::Rows);
   }
-  FormulaStringGrid* grid = formula_->Grid;
+  FormulaStringGrid* grid = Grid;
   FocusGrid(grid);
   grid->ShowEditor();
   if (QLineEdit* editor = grid->InplaceEditor(); editor && grid->currentColumn() == 1)
     editor->setCursorPosition(position > 0 && position <= before ? position - 1 + inserted
                                                                  : static_cast<int>(editor->text().size()));
-  UpdateCommandStates();
+  hooks_.statesChanged();
 }
 
-void TKorvanForm1::AddInFormulaAreaFormulaItem1Click() { RunMeasureCommand(1); }
-void TKorvanForm1::AddInFormulaAreaValueItem1Click() { RunMeasureCommand(2); }
-void TKorvanForm1::AddInFormulaPerimetrFormulaItem1Click() { RunMeasureCommand(3); }
-void TKorvanForm1::AddInFormulaPerimetrValueItem1Click() { RunMeasureCommand(4); }
-void TKorvanForm1::AddInFormulaWidthItem1Click() { RunMeasureCommand(5); }
-void TKorvanForm1::AddInFormulaHeightItem1Click() { RunMeasureCommand(6); }
+void FormulaTablePanel::AddInFormulaAreaFormulaItem1Click() { RunMeasureCommand(1); }
+void FormulaTablePanel::AddInFormulaAreaValueItem1Click() { RunMeasureCommand(2); }
+void FormulaTablePanel::AddInFormulaPerimetrFormulaItem1Click() { RunMeasureCommand(3); }
+void FormulaTablePanel::AddInFormulaPerimetrValueItem1Click() { RunMeasureCommand(4); }
+void FormulaTablePanel::AddInFormulaWidthItem1Click() { RunMeasureCommand(5); }
+void FormulaTablePanel::AddInFormulaHeightItem1Click() { RunMeasureCommand(6); }
 
 // ---- The grid's menu ----
 
-void TKorvanForm1::AddFormulaItem1Click() {
+void FormulaTablePanel::AddFormulaItem1Click() {
   doc_.Edit(SchemeChange::Rows, [&](stScena&, FormulaGrid& rows) {
     rows.append(QStringList{UniqueFormulaName(rows, doc_.Naming(true)), QString(), QString()});
     return true;
   });
-  FormulaStringGrid* grid = formula_->Grid;
+  FormulaStringGrid* grid = Grid;
   grid->setCurrentCell(static_cast<int>(doc_.Rows().size()) - 1, std::max(grid->currentColumn(), 0));
   FocusGrid(grid);
-  UpdateCommandStates();
+  hooks_.statesChanged();
 }
 
-void TKorvanForm1::DeleteFormulaItem1Click() {
+void FormulaTablePanel::DeleteFormulaItem1Click() {
   if (CurrentPrompter().Ask(doc_.State().Title, QStringLiteral("Удалить формулу?")) != Answer::Yes) return;
   doc_.TakeStep();
-  FormulaStringGrid* grid = formula_->Grid;
+  FormulaStringGrid* grid = Grid;
   grid->HideEditor();
   const int row = grid->currentRow();
   if (row < 0 || row >= doc_.Rows().size()) return;
@@ -468,32 +479,32 @@ void TKorvanForm1::DeleteFormulaItem1Click() {
     doc_.Change(SchemeChange::Rows, [row](stScena&, FormulaGrid& rows) { rows.removeAt(row); });
 }
 
-void TKorvanForm1::CopyFormulaItem1Click() { formula_->Grid->CopyToClipboard(); }
+void FormulaTablePanel::CopyFormulaItem1Click() { Grid->CopyToClipboard(); }
 
-void TKorvanForm1::CutFormulaItem1Click() {
+void FormulaTablePanel::CutFormulaItem1Click() {
   doc_.TakeStep();
-  formula_->Grid->CutToClipboard();
+  Grid->CutToClipboard();
 }
 
-void TKorvanForm1::PasteFormulaItem1Click() {
+void FormulaTablePanel::PasteFormulaItem1Click() {
   doc_.TakeStep();
-  formula_->Grid->PasteFromClipboard();
+  Grid->PasteFromClipboard();
 }
 
-void TKorvanForm1::SelectFormulaItem1Click() { formula_->Grid->SelectAllText(); }
+void FormulaTablePanel::SelectFormulaItem1Click() { Grid->SelectAllText(); }
 
-void TKorvanForm1::AddInFormulaPlusItem1Click(QAction* item) {
+void FormulaTablePanel::AddInFormulaPlusItem1Click(QAction* item) {
   const QString text = item->text().trimmed();
-  const int position = formula_->Grid->SelStart() + 1;
+  const int position = Grid->SelStart() + 1;
   doc_.TakeStep();
   InsertIntoFormula(text, position);
   EvaluateCurrentRow(false);
 }
 
-void TKorvanForm1::SubMenu1Click(QAction* item) {
+void FormulaTablePanel::SubMenu1Click(QAction* item) {
   doc_.TakeStep();
-  const int position = formula_->Grid->SelStart() + 1;
-  const auto& list = formula_->UtilsMenuItems;
+  const int position = Grid->SelStart() + 1;
+  const auto& list = UtilsMenuItems;
   const auto it =
       std::find_if(list.begin(), list.end(), [item](const stUtilsMenuItem& u) { return u.Item->text() == item->text(); });
   if (it == list.end()) return;
@@ -501,50 +512,49 @@ void TKorvanForm1::SubMenu1Click(QAction* item) {
   EvaluateCurrentRow(true);
 }
 
-void TKorvanForm1::FormulaSGPopupMenu1Popup() {
-  FormulaRegion& f = *formula_;
-  FormulaStringGrid* grid = f.Grid;
-  const int s = FindSelected();
+void FormulaTablePanel::FormulaSGPopupMenu1Popup() {
+  FormulaStringGrid* grid = Grid;
+  const int s = doc_.FindSelected();
   const QString name = s >= 0 ? doc_.Figures()[static_cast<std::size_t>(s)].Name.trimmed() : QString();
   const bool named = !name.isEmpty();
   const QString quoted = named ? QStringLiteral(" \"") + name + QLatin1Char('"') : QString();
-  f.AddInFormulaAreaItem1->menuAction()->setEnabled(named);
-  f.AddInFormulaPerimetrItem1->menuAction()->setEnabled(named);
-  f.AddInFormulaWidthItem1->setEnabled(named);
-  f.AddInFormulaHeightItem1->setEnabled(named);
-  f.AddInFormulaAreaItem1->setTitle(kAreaCaption + quoted);
-  f.AddInFormulaPerimetrItem1->setTitle(kPerimeterCaption + quoted);
-  f.AddInFormulaWidthItem1->setText(kWidthCaption + quoted);
-  f.AddInFormulaHeightItem1->setText(kHeightCaption + quoted);
+  AddInFormulaAreaItem1->menuAction()->setEnabled(named);
+  AddInFormulaPerimetrItem1->menuAction()->setEnabled(named);
+  AddInFormulaWidthItem1->setEnabled(named);
+  AddInFormulaHeightItem1->setEnabled(named);
+  AddInFormulaAreaItem1->setTitle(kAreaCaption + quoted);
+  AddInFormulaPerimetrItem1->setTitle(kPerimeterCaption + quoted);
+  AddInFormulaWidthItem1->setText(kWidthCaption + quoted);
+  AddInFormulaHeightItem1->setText(kHeightCaption + quoted);
 
-  f.AddFormulaInFormulaItem1->menuAction()->setEnabled(grid->rowCount() != 1);
+  AddFormulaInFormulaItem1->menuAction()->setEnabled(grid->rowCount() != 1);
   const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
-  f.PasteFormulaItem1->setEnabled(clip && clip->hasText());
+  PasteFormulaItem1->setEnabled(clip && clip->hasText());
   const bool selection = grid->SelLength() > 0;
-  f.CopyFormulaItem1->setEnabled(selection);
-  f.CutFormulaItem1->setEnabled(selection);
+  CopyFormulaItem1->setEnabled(selection);
+  CutFormulaItem1->setEnabled(selection);
 
   const bool linked = doc_.Link().Linked();
   const int row = grid->currentRow();
   const bool showValue = linked && !RowCell(doc_.Rows(), row, 2).trimmed().isEmpty();
   const bool showFormula = linked && !RowCell(doc_.Rows(), row, 1).trimmed().isEmpty();
-  f.AddValueInSmetatem1->setVisible(showValue);
-  f.AddFormulaInSmetaItem1->setVisible(showFormula);
-  const bool chosen = schemeList_ == nullptr || schemeList_->Chosen();
-  f.AddValueInSmetatem1->setEnabled(linked && chosen);
-  f.AddFormulaInSmetaItem1->setEnabled(linked && chosen);
-  f.SmetaSeparator1->setVisible(showValue || showFormula);
+  AddValueInSmetatem1->setVisible(showValue);
+  AddFormulaInSmetaItem1->setVisible(showFormula);
+  const bool chosen = hooks_.schemeChosen();
+  AddValueInSmetatem1->setEnabled(linked && chosen);
+  AddFormulaInSmetaItem1->setEnabled(linked && chosen);
+  SmetaSeparator1->setVisible(showValue || showFormula);
 
   // The names of the other rows, rebuilt at every opening.
-  for (const stUtilsMenuItem& u : f.UtilsMenuItems) delete u.Item;
-  f.UtilsMenuItems.clear();
+  for (const stUtilsMenuItem& u : UtilsMenuItems) delete u.Item;
+  UtilsMenuItems.clear();
   for (int r = 0; r < doc_.Rows().size(); ++r) {
     if (r == row) continue;
     const QString rowName = RowCell(doc_.Rows(), r, 0);
-    auto* a = new QAction(rowName, f.AddFormulaInFormulaItem1);
+    auto* a = new QAction(rowName, AddFormulaInFormulaItem1);
     connect(a, &QAction::triggered, this, [this, a] { SubMenu1Click(a); });
-    f.AddFormulaInFormulaItem1->addAction(a);
-    f.UtilsMenuItems.push_back(stUtilsMenuItem{a, rowName});
+    AddFormulaInFormulaItem1->addAction(a);
+    UtilsMenuItems.push_back(stUtilsMenuItem{a, rowName});
   }
 }
 
