@@ -1,7 +1,8 @@
 // The history and one drag step on a 1,000-figure scene holding ten 1,000 x 1,000 pictures.
 //
 // BM_PushUndo: one snapshot as PushUndo takes it (the figure list copied, pictures shared until one
-// side writes), with the undo list at its full depth of 64. BM_DeepSnapshot: the same snapshot with
+// side writes), with the undo list at its full depth of 64. BM_DocumentEdit: one edit through the
+// scheme document (snapshot, change, notice). BM_DeepSnapshot: the same snapshot with
 // every picture's pixels copied, as a snapshot without sharing would cost. BM_HeldSnapshots: the
 // heap that 128 snapshots (both lists full) hold, against 128 deep snapshots (one measured, times
 // 128: holding 128 real deep copies would need about 5 GB). BM_DragStep: one mouse step of a drag
@@ -16,6 +17,7 @@
 
 #include <random>
 
+#include "document/SchemeDocument.h"
 #include "editing/FigureEditing.h"
 #include "editing/History.h"
 #include "render/FigureGeometry.h"
@@ -81,6 +83,30 @@ void BM_PushUndo(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PushUndo)->Unit(benchmark::kMicrosecond);
+
+// The same step as the document takes it for an edit: the snapshot, the change (one figure moved)
+// and the change notice to one observer, with the undo list at its full depth.
+void BM_DocumentEdit(benchmark::State& state) {
+  korvan::SchemeDocument doc;
+  doc.State().UndoDepth = kDepth;
+  doc.Change(korvan::SchemeChange::None, [](stScena& scene, korvan::FormulaGrid& rows) {
+    scene = Scene();
+    rows = kRows;
+  });
+  int notices = 0;
+  QObject::connect(&doc, &korvan::SchemeDocument::Changed, [&notices](korvan::SchemeChanges) { ++notices; });
+  const auto move = [](stScena& scene, korvan::FormulaGrid&) {
+    scene.Figures[0].X0 ^= 1;
+    return true;
+  };
+  for (int i = 0; i < kDepth; ++i) doc.Edit(korvan::SchemeChange::Figures, move);
+  for (auto _ : state) {
+    doc.Edit(korvan::SchemeChange::Figures, move);
+    benchmark::DoNotOptimize(doc.UndoList().front().Figures.data());
+  }
+  benchmark::DoNotOptimize(notices);
+}
+BENCHMARK(BM_DocumentEdit)->Unit(benchmark::kMicrosecond);
 
 stScena DeepCopy(const stScena& scene) {
   stScena copy = scene;
