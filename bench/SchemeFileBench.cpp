@@ -153,7 +153,7 @@ QByteArray PictureBmp() {
   const stScena scene = MakeScene(1, 0, 1);
   IniDocument doc;
   EditorState state;
-  if (!BuildShemaDocument(scene, {}, state, doc)) std::abort();
+  if (!BuildSchemeDocument(scene, {}, state, doc)) std::abort();
   QByteArray bmp;
   doc.BinaryValue(QStringLiteral("FIG_1"), QStringLiteral("Bitmap"), bmp);
   if (bmp.isEmpty()) std::abort();
@@ -189,7 +189,7 @@ void KeyByKeySave100(benchmark::State& st) {
   const FormulaGrid rows = MakeRows(10);
   EditorState state;
   IniDocument doc;
-  if (!BuildShemaDocument(scene, rows, state, doc)) std::abort();
+  if (!BuildSchemeDocument(scene, rows, state, doc)) std::abort();
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("keys.kvn"));
   const ZIniFile ini;

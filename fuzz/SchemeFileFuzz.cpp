@@ -28,7 +28,7 @@ class SilentPrompter final : public korvan::Prompter {
 
 QByteArray WriteBack(const korvan::stScena& scene, const korvan::FormulaGrid& rows, const korvan::EditorState& state) {
   korvan::IniDocument out;
-  if (!korvan::BuildShemaDocument(scene, rows, state, out)) Die("a read scheme could not be written");
+  if (!korvan::BuildSchemeDocument(scene, rows, state, out)) Die("a read scheme could not be written");
   return out.Serialize();
 }
 
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   korvan::stScena scene;
   korvan::FormulaGrid rows;
   korvan::EditorState state;
-  if (!korvan::ReadShemaDocument(doc, scene, rows, state)) return 0;
+  if (!korvan::ReadSchemeDocument(doc, scene, rows, state)) return 0;
   if (rows.isEmpty()) Die("a read scheme has no formula row");
 
   const QByteArray first = WriteBack(scene, rows, state);
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   korvan::stScena scene2;
   korvan::FormulaGrid rows2;
   korvan::EditorState state2;
-  if (!korvan::ReadShemaDocument(again, scene2, rows2, state2)) Die("a written scheme was refused");
+  if (!korvan::ReadSchemeDocument(again, scene2, rows2, state2)) Die("a written scheme was refused");
   if (scene2.Figures.size() != scene.Figures.size()) Die("figure count changed");
   if (WriteBack(scene2, rows2, state2) != first) Die("writing a read scheme is not a fixed point");
   return 0;

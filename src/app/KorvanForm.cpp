@@ -90,7 +90,6 @@ QWidget* Scrollable(QWidget* page) {
 }  // namespace
 
 TKorvanForm1::TKorvanForm1(const Environment& env, QWidget* parent) : QMainWindow(parent) {
-  // 1. Every field of the state starts at its initial value (EditorState's initialisers).
   setObjectName(QStringLiteral("KorvanForm1"));
   // Message boxes over this window, unless a prompter is in force already (a test's).
   if (!InstalledPrompter()) {
@@ -98,14 +97,14 @@ TKorvanForm1::TKorvanForm1(const Environment& env, QWidget* parent) : QMainWindo
     InstallPrompter(prompter_.get());
   }
 
-  // 3. Title, paths; 4 and 7. the editor's folders, created as needed.
+  // Title and the editor's folders, created as needed.
   setWindowTitle(doc_.State().Title);
   QApplication::setApplicationDisplayName(QString());
   Args = ParseCommandLine(env.arguments);
   Folders = ResolveEditorFolders(env.executableDir, env.userDataDir, Args);
   doc_.State().SettingsFile = Folders.SettingsFile;
   doc_.State().ShemaFolder = Folders.ShemaFolder;
-  // 8. The estimate program's exchange file is read once and removed, so that a stale one is never
+  // The estimate program's exchange file is read once and removed, so that a stale one is never
   // taken for its answer.
   doc_.Link().SmetaFileArg = Args.SmetaFileArg;
   if (doc_.Link().Linked() && QFileInfo::exists(doc_.Link().SmetaFileArg)) {
@@ -139,7 +138,7 @@ TKorvanForm1::TKorvanForm1(const Environment& env, QWidget* parent) : QMainWindo
   setCentralWidget(central);
   BuildStatusBar();
 
-  // 9. The scene bitmap at its largest size; resized when a scheme is opened.
+  // The scene bitmap at its largest size; resized when a scheme is opened.
   SceneBitmap = QImage(doc_.State().MaxImageWidth, doc_.State().MaxImageHeight, QImage::Format_RGB32);
   if (SceneBitmap.isNull()) {
     CurrentPrompter().Warn(doc_.State().Title, QStringLiteral("Не хватает оперативной памяти!"));
@@ -214,7 +213,7 @@ void TKorvanForm1::BuildRibbon() {
                   RibbonGroup(QStringLiteral("Параметры"), {Act("SettingsItems1")}),
                   RibbonGroup(QStringLiteral("Импорт/экспорт"), {Act("OpenShemaItem1"), Act("SaveAsItem1"), Act("AddShemaInLisItem1"),
                                                                  Act("SaveAsBitmapItem1"), Act("CopyToClipboardItem1")}),
-                  BuildShemaListGroup()})),
+                  BuildSchemeListGroup()})),
       QStringLiteral("Схема"));
   QWidget* editPage = BuildEditingRibbonPage();
   static_cast<QBoxLayout*>(editPage->layout())->insertWidget(2, RibbonGroup(QStringLiteral("Схема"), {Act("ClearAllItem1")}));
@@ -442,9 +441,9 @@ bool TKorvanForm1::FormCloseQuery() {
   return SaveCurrentScheme();
 }
 
-bool TKorvanForm1::SaveCurrentScheme() { return SaveShemaTo(doc_.State().ShemaFile); }
+bool TKorvanForm1::SaveCurrentScheme() { return SaveSchemeTo(doc_.State().ShemaFile); }
 
-bool TKorvanForm1::SaveShemaTo(const QString& path) {
+bool TKorvanForm1::SaveSchemeTo(const QString& path) {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   const SchemeDocument::SaveResult result = doc_.Save(path);
   QGuiApplication::restoreOverrideCursor();

@@ -331,7 +331,7 @@ class TKorvanForm1 : public QMainWindow {
   // Saves the open scheme and writes the exchange file; a failure is told to the user.
   bool SaveCurrentScheme();
   // The same to path, which need not be ShemaFile.
-  bool SaveShemaTo(const QString& path);
+  bool SaveSchemeTo(const QString& path);
   bool FormCloseQuery();
   void FormActivate();
   void FormDestroy();
@@ -376,14 +376,14 @@ class TKorvanForm1 : public QMainWindow {
   // ---- end of canvas editing ----
 
   // Scheme library and auxiliary dialogs (src/library).
-  QGroupBox* BuildShemaListGroup();
+  QGroupBox* BuildSchemeListGroup();
   // Names the ribbon buttons of the library's commands after their controls.
   void NameLibraryRibbonButtons();
   // The new name typed for CreateNewShema and AddShemaToList, asked again while it is taken or
   // unsafe; nothing when cancelled or empty.
-  std::optional<QString> AskNewShemaName();
+  std::optional<QString> AskNewSchemeName();
   // Selects the item name, adding it at the end when the list has none.
-  void SelectShemaItem(const QString& name);
+  void SelectSchemeItem(const QString& name);
 
   // The property panel of the tools column.
   PropertyPanel* properties_ = nullptr;

@@ -20,14 +20,14 @@ constexpr int kHeight = 88;
 
 }  // namespace
 
-TInputBoxDialog1::TInputBoxDialog1(QWidget* parent) : QDialog(parent), EditWidth(kShemaNameEditWidth) {
+TInputBoxDialog1::TInputBoxDialog1(QWidget* parent) : QDialog(parent), EditWidth(kSchemeNameEditWidth) {
   setObjectName(QStringLiteral("InputBoxDialog1"));
   Label1 = new QLabel(this);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->move(kMargin, kRowTop + 3);
   Edit1 = new QLineEdit(this);
   Edit1->setObjectName(QStringLiteral("Edit1"));
-  Edit1->setGeometry(kMargin, kRowTop, kShemaNameEditWidth, Edit1->sizeHint().height());
+  Edit1->setGeometry(kMargin, kRowTop, kSchemeNameEditWidth, Edit1->sizeHint().height());
 
   HelpButton1 = new QPushButton(QStringLiteral("Справка"), this);
   OKButton1 = new QPushButton(QStringLiteral("Принять"), this);

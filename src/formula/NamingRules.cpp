@@ -33,7 +33,8 @@ QSet<QString> ReservedNames(const EstimateLink& link) {
   return out;
 }
 
-// Step 4 of a figure rename: the name alone or with any measure suffix is reserved.
+// A figure's name is reserved by the estimate program when the name alone or with any measure
+// suffix is one of its reserved entries.
 bool FigureNameReserved(const QString& trimmedName, const QSet<QString>& reserved, const EditorState& s) {
   if (reserved.isEmpty()) return false;
   for (const QString& candidate : {trimmedName, AreaName(trimmedName, s), PerimeterName(trimmedName, s),

@@ -39,7 +39,7 @@ QStringList ListSchemeFiles(const QString& folder, const QString& ext) {
 QStringList SchemeListItems(const QString& folder, const QString& ext) {
   QStringList items;
   for (const QString& path : ListSchemeFiles(folder, ext)) items << ItemOf(path);
-  if (items.isEmpty()) items << kDefaultShemaName;
+  if (items.isEmpty()) items << kDefaultSchemeName;
   return items;
 }
 

@@ -8,8 +8,8 @@
 namespace korvan {
 
 // The item shown when the folder holds no scheme file; nothing is written for it until it is saved.
-inline const QString kDefaultShemaName = QStringLiteral("Схема 1");
-inline const QString kShemaExistsText = QStringLiteral("Схема с таким именем уже существует!");
+inline const QString kDefaultSchemeName = QStringLiteral("Схема 1");
+inline const QString kSchemeExistsText = QStringLiteral("Схема с таким именем уже существует!");
 
 // The "*" + ext files of folder (any letter case of the extension) in name order, letter case
 // ignored as the code page takes it, so the list reads the same on every file system.

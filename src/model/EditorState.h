@@ -17,7 +17,7 @@ inline constexpr int kGridStepMax = 100;
 inline constexpr int kZnakMin = 1;
 inline constexpr int kZnakMax = 10;
 // The width of the input box's edit field when it asks for a scheme name.
-inline constexpr int kShemaNameEditWidth = 130;
+inline constexpr int kSchemeNameEditWidth = 130;
 
 struct EditorState {
   // Colours and drawing settings (the settings file overrides some of them).

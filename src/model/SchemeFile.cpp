@@ -353,7 +353,7 @@ void ReadCurvePoints(const IniDocument& doc, const QString& section, std::vector
   ParseCurvePoints(doc.ValueView(section, KeyName(FigureKey::Point)), points);
 }
 
-bool ReadShemaDocument(const IniDocument& doc, stScena& scene, FormulaGrid& rows, EditorState& state,
+bool ReadSchemeDocument(const IniDocument& doc, stScena& scene, FormulaGrid& rows, EditorState& state,
                        const SchemeLoadHooks& hooks) {
   scene.Figures.clear();
   QString tag;
@@ -407,10 +407,10 @@ bool LoadShemaFile(const QString& path, stScena& scene, FormulaGrid& rows, Edito
   if (!QFileInfo::exists(path)) return false;
   IniDocument doc;
   if (!doc.LoadFile(path)) return false;
-  return ReadShemaDocument(doc, scene, rows, state, hooks);
+  return ReadSchemeDocument(doc, scene, rows, state, hooks);
 }
 
-bool BuildShemaDocument(const stScena& scene, const FormulaGrid& rows, const EditorState& state, IniDocument& doc) {
+bool BuildSchemeDocument(const stScena& scene, const FormulaGrid& rows, const EditorState& state, IniDocument& doc) {
   doc.Clear();
   return WriteScheme(scene, rows, state, doc);
 }

@@ -36,7 +36,7 @@ struct SchemeLoadHooks {
 bool LoadShemaFile(const QString& path, stScena& scene, FormulaGrid& rows, EditorState& state,
                    const SchemeLoadHooks& hooks = {});
 // The same over a parsed document.
-bool ReadShemaDocument(const IniDocument& doc, stScena& scene, FormulaGrid& rows, EditorState& state,
+bool ReadSchemeDocument(const IniDocument& doc, stScena& scene, FormulaGrid& rows, EditorState& state,
                        const SchemeLoadHooks& hooks = {});
 
 // Writes scene and rows to path, replacing any old file atomically: on failure the old file is
@@ -45,7 +45,7 @@ bool ReadShemaDocument(const IniDocument& doc, stScena& scene, FormulaGrid& rows
 // Histories, the modified flag and the exchange file are the caller's business.
 bool SaveShemaFile(const QString& path, const stScena& scene, const FormulaGrid& rows, const EditorState& state);
 // Builds into doc the document SaveShemaFile writes; false when some text could not be stored.
-bool BuildShemaDocument(const stScena& scene, const FormulaGrid& rows, const EditorState& state, IniDocument& doc);
+bool BuildSchemeDocument(const stScena& scene, const FormulaGrid& rows, const EditorState& state, IniDocument& doc);
 
 // A formula row the file keeps: one with a cell that is not blank.
 bool RowHasText(const QStringList& row);

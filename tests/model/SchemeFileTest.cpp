@@ -586,7 +586,7 @@ TEST_F(SchemeFileTest, SavedBytesAreThoseOfTheBuiltDocument) {
   for (const Scheme& s : schemes) {
     SCOPED_TRACE(s.what);
     IniDocument doc;
-    ASSERT_TRUE(BuildShemaDocument(s.scene, s.rows, s.state, doc));
+    ASSERT_TRUE(BuildSchemeDocument(s.scene, s.rows, s.state, doc));
     ASSERT_TRUE(SaveShemaFile(Path("saved.kvn"), s.scene, s.rows, s.state));
     EXPECT_EQ(ReadBytes(Path("saved.kvn")), doc.Serialize());
   }
@@ -596,7 +596,7 @@ TEST_F(SchemeFileTest, SavedBytesAreThoseOfTheBuiltDocument) {
   bad.Figures.push_back(FilledRectangle());
   bad.Figures[0].Text = QStringLiteral("строка\nещё");
   IniDocument doc;
-  EXPECT_FALSE(BuildShemaDocument(bad, {}, EditorState{}, doc));
+  EXPECT_FALSE(BuildSchemeDocument(bad, {}, EditorState{}, doc));
   EXPECT_FALSE(SaveShemaFile(Path("bad.kvn"), bad, {}, EditorState{}));
   EXPECT_FALSE(QFile::exists(Path("bad.kvn")));
 }

@@ -26,7 +26,7 @@ const QString kSaveQuestion = QStringLiteral("Сохранить схему?");
 
 }  // namespace
 
-QGroupBox* TKorvanForm1::BuildShemaListGroup() {
+QGroupBox* TKorvanForm1::BuildSchemeListGroup() {
   schemeList_ = new SchemeListPanel([this](int index) { ShemaComboBox1Select(index); });
   return schemeList_;
 }
@@ -74,32 +74,32 @@ void TKorvanForm1::ShemaComboBox1Select(int index) {
 
 std::optional<QString> TKorvanForm1::AskShemaName(const QString& name) {
   const std::optional<QString> typed = CurrentPrompter().InputBox(
-      QStringLiteral("Новая схема"), QStringLiteral("Введите имя схемы:"), name, kShemaNameEditWidth);
+      QStringLiteral("Новая схема"), QStringLiteral("Введите имя схемы:"), name, kSchemeNameEditWidth);
   if (!typed) return std::nullopt;
   update();
   return TrimRight(*typed);
 }
 
-std::optional<QString> TKorvanForm1::AskNewShemaName() {
+std::optional<QString> TKorvanForm1::AskNewSchemeName() {
   QString name;
   for (;;) {
     const std::optional<QString> typed = AskShemaName(name);
     if (!typed || typed->isEmpty()) return std::nullopt;
     QString problem = SchemeNameProblem(*typed, doc_.State().ShemaExt);
-    if (problem.isEmpty() && SchemeNameTaken(doc_.State().ShemaFolder, *typed, doc_.State().ShemaExt)) problem = kShemaExistsText;
+    if (problem.isEmpty() && SchemeNameTaken(doc_.State().ShemaFolder, *typed, doc_.State().ShemaExt)) problem = kSchemeExistsText;
     if (problem.isEmpty()) return typed;
     CurrentPrompter().Warn(doc_.State().Title, problem);
     name = *typed;
   }
 }
 
-void TKorvanForm1::SelectShemaItem(const QString& name) { schemeList_->SelectItem(name); }
+void TKorvanForm1::SelectSchemeItem(const QString& name) { schemeList_->SelectItem(name); }
 
 bool TKorvanForm1::CreateNewShema() {
-  const std::optional<QString> name = AskNewShemaName();
+  const std::optional<QString> name = AskNewSchemeName();
   if (!name) return false;
   const int previous = ShemaList()->currentIndex();
-  SelectShemaItem(*name);
+  SelectSchemeItem(*name);
   // No file is written: the new scheme exists on the disk once it is saved.
   if (SwitchScheme(doc_.State().ShemaFolder + *name + doc_.State().ShemaExt)) return true;
   ShemaList()->setCurrentIndex(previous);
@@ -109,7 +109,7 @@ bool TKorvanForm1::CreateNewShema() {
 void TKorvanForm1::SaveShemaItem1Click() { SaveCurrentScheme(); }
 
 void TKorvanForm1::AddShemaToList() {
-  const std::optional<QString> name = AskNewShemaName();
+  const std::optional<QString> name = AskNewSchemeName();
   if (!name) return;
   const QString previous = doc_.State().ShemaFile;
   doc_.State().ShemaFile = doc_.State().ShemaFolder + *name + doc_.State().ShemaExt;
@@ -118,7 +118,7 @@ void TKorvanForm1::AddShemaToList() {
     doc_.State().ShemaFile = previous;
     return;
   }
-  SelectShemaItem(*name);
+  SelectSchemeItem(*name);
   RedrawScene(1);
 }
 
@@ -150,7 +150,7 @@ void TKorvanForm1::SaveExternalShema() {
       QStringLiteral("Схема (*") + doc_.State().ShemaExt + QLatin1Char(')'));
   if (path.isEmpty()) return;
   update();
-  SaveShemaTo(path);
+  SaveSchemeTo(path);
 }
 
 void TKorvanForm1::ClearShema() {
