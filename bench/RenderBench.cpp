@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "model/ColorRef.h"
 #include "model/FontConversion.h"
 #include "render/ScenePainter.h"
 #include "support/ZString.h"
@@ -23,13 +24,12 @@ namespace {
 using korvan::ColorRef;
 using korvan::FigureKind;
 using korvan::stFigure;
+using korvan::ToQColor;
 
 constexpr int kFigures = 1000;
 
 const char* const kWords[] = {"стена", "окно", "дверь", "проём", "северная", "кухня", "комната", "площадь",
                               "отделка", "пол", "потолок", "штукатурка", "Wall", "window", "1.25", "м²"};
-
-QColor Q(ColorRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 korvan::stScena MakeScene(int w, int h) {
   std::mt19937 rng(12345);
@@ -110,7 +110,7 @@ struct Floor {
   ColorRef background = 0xFFFFFF;
 
   int Pen(ColorRef c, int w, int style) {
-    QPen p(Q(c), std::max(w, 1));
+    QPen p(ToQColor(c), std::max(w, 1));
     p.setCapStyle(w <= 1 ? Qt::FlatCap : Qt::RoundCap);
     if (style == 1) p.setDashPattern({18, 6});
     if (style == 2) p.setDashPattern({3, 3});
@@ -120,14 +120,14 @@ struct Floor {
   int Brush(ColorRef c, int style) {
     static const Qt::BrushStyle styles[] = {Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,   Qt::VerPattern,
                                             Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-    brushes.emplace_back(Q(c), styles[style & 7]);
+    brushes.emplace_back(ToQColor(c), styles[style & 7]);
     return static_cast<int>(brushes.size()) - 1;
   }
   void Add(Prim p) { prims.push_back(std::move(p)); }
 
   void Paint(QImage& image) const {
     QPainter p(&image);
-    p.fillRect(image.rect(), Q(background));
+    p.fillRect(image.rect(), ToQColor(background));
     for (const Prim& d : prims) {
       switch (d.kind) {
         case Prim::Line:

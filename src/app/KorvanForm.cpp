@@ -47,8 +47,6 @@
 namespace korvan {
 namespace {
 
-QColor FromColorRef(ColorRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
 // A captioned group of the ribbon holding tool buttons side by side.
 QGroupBox* RibbonGroup(const QString& caption, std::initializer_list<QAction*> actions) {
   auto* box = new QGroupBox(caption);
@@ -299,7 +297,7 @@ QWidget* TKorvanForm1::BuildCanvas() {
   ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   ScrollBox1->setBackgroundRole(QPalette::Window);
   QPalette pal = ScrollBox1->palette();
-  pal.setColor(QPalette::Window, FromColorRef(0xEFEFEF));
+  pal.setColor(QPalette::Window, ToQColor(0xEFEFEF));
   ScrollBox1->setPalette(pal);
   ScrollBox1->setAutoFillBackground(true);
   PaintBox1 = new CanvasWidget(this);

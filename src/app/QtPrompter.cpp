@@ -98,11 +98,9 @@ QString QtPrompter::SaveFileName(const QString& caption, const QString& folder, 
 
 std::optional<std::uint32_t> QtPrompter::ChooseColor(std::uint32_t initial) {
   DropWaitCursors();
-  const QColor chosen = QColorDialog::getColor(QColor(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF),
-                                               owner_);
+  const QColor chosen = QColorDialog::getColor(ToQColor(initial), owner_);
   if (!chosen.isValid()) return std::nullopt;
-  return static_cast<std::uint32_t>(chosen.red()) | (static_cast<std::uint32_t>(chosen.green()) << 8) |
-         (static_cast<std::uint32_t>(chosen.blue()) << 16);
+  return FromQColor(chosen);
 }
 
 bool QtPrompter::EditSettings(SettingsDialogValues& values) {

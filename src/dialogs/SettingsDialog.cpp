@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "model/ColorRef.h"
 #include "support/Prompter.h"
 
 namespace korvan {
@@ -74,7 +75,7 @@ ColorPanel::ColorPanel(QWidget* parent) : QFrame(parent) {
 void ColorPanel::SetColor(ColorRef c) {
   color_ = c;
   QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+  pal.setColor(QPalette::Window, ToQColor(c));
   setPalette(pal);
 }
 

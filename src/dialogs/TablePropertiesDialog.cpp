@@ -12,13 +12,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "model/ColorRef.h"
 #include "model/FontConversion.h"
 #include "support/Prompter.h"
 
 namespace korvan {
 namespace {
-
-QColor ToQColor(ColorRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 QSpinBox* CountEdit(QWidget* parent, const char* name, int lo, int hi) {
   auto* edit = new QSpinBox(parent);

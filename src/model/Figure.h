@@ -11,10 +11,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace korvan {
+#include "model/ColorRef.h"
 
-// Colours are Windows colour values 0x00BBGGRR, kept as such in files.
-using ColorRef = std::uint32_t;
+namespace korvan {
 
 enum class FigureKind : std::uint8_t {
   None = 0,  // only a figure read from a file without "Vid"

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "model/ColorRef.h"
 #include "model/FontConversion.h"
 #include "support/ZString.h"
 
@@ -52,11 +53,9 @@ QList<qreal> DashPattern(std::uint8_t style) {
   return out;
 }
 
-QRgb Rgb(ColorRef c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
 QPen MakePen(ColorRef color, int width, std::uint8_t style) {
   const int w = std::clamp(width, 1, pixel::kMaxPenWidth);
-  QPen pen(pixel::ToQColor(color), w);
+  QPen pen(ToQColor(color), w);
   // One-pixel lines leave out their end point; wide ones end and join round like the platform's
   // geometric pens.
   pen.setCapStyle(w == 1 ? Qt::FlatCap : Qt::RoundCap);
@@ -234,7 +233,7 @@ const QImage& PaintCache::Upward(const CanvasFont& font, ColorRef color, const Q
   upright.fill(Qt::transparent);
   QPainter p(&upright);
   p.setFont(font.Font);
-  p.setPen(pixel::ToQColor(color));
+  p.setPen(ToQColor(color));
   p.drawText(QPoint(m, m + font.Ascent), text);
   p.end();
   return upward_[key] = upright.transformed(QTransform(0, -1, 1, 0, 0, 0));
@@ -295,7 +294,7 @@ void Canvas::UseNoPen() {
 
 void Canvas::UseTextPen() {
   if (!textPenBuilt_ || builtTextColor_ != fontColor_) {
-    textPen_ = QPen(pixel::ToQColor(fontColor_));
+    textPen_ = QPen(ToQColor(fontColor_));
     builtTextColor_ = fontColor_;
     textPenBuilt_ = true;
     if (held_ == Held::Text) held_ = Held::None;
@@ -312,7 +311,7 @@ void Canvas::UseTextPen() {
 
 void Canvas::UseBrush() {
   if (brushBuilt_ && builtBrushColor_ == BrushColor && builtBrushStyle_ == BrushStyle) return;
-  brush_ = QBrush(pixel::ToQColor(BrushColor), QtBrushStyle(BrushStyle));
+  brush_ = QBrush(ToQColor(BrushColor), QtBrushStyle(BrushStyle));
   p_.setBrush(brush_);
   if (Solid(BrushStyle)) {
     p_.setBackground(brush_);
@@ -360,7 +359,7 @@ void Canvas::ThinLine(Coord ax, Coord ay, Coord bx, Coord by) {
 
   const Dashes dashes = DashesOf(PenStyle);
   const bool opaque = Solid(BrushStyle);
-  const QRgb on = Rgb(PenColor), gap = Rgb(BrushColor);
+  const QRgb on = ToQRgb(PenColor), gap = ToQRgb(BrushColor);
   if (d == 0 && dashes.count == 0) {
     // Solid and straight along a row or a column: the commonest line of a drawing.
     if (minor0 < minorMin || minor0 > minorMax) return;
@@ -439,7 +438,7 @@ bool Canvas::FillConvex(const CPoint* points, std::size_t count) {
     bottom = std::max(bottom, points[i].Y);
   }
   // Pixels whose centres lie inside, row by row; a convex outline cuts each row once.
-  const QRgb color = Rgb(BrushColor);
+  const QRgb color = ToQRgb(BrushColor);
   const Coord rowFrom = std::max<Coord>(top, clip_.top()), rowTo = std::min<Coord>(bottom, clip_.bottom());
   for (Coord y = rowFrom; y <= rowTo; ++y) {
     const double yc = static_cast<double>(y) + 0.5;
@@ -592,7 +591,7 @@ void Canvas::FillRect(const pixel::WinRect& r) {
 
 void Canvas::FillRect(const pixel::WinRect& r, ColorRef color) {
   if (r.Empty()) return;
-  p_.fillRect(pixel::FillRect(r), pixel::ToQColor(color));
+  p_.fillRect(pixel::FillRect(r), ToQColor(color));
 }
 
 namespace {

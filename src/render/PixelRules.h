@@ -8,7 +8,6 @@
 // Figure arithmetic such as X1 + 1 or X0 + distance is done in 64 bits so that corners anywhere in
 // the 32-bit range cannot overflow; coordinates are brought into QPainter's comfortable range here.
 
-#include <QColor>
 #include <QRect>
 
 #include <algorithm>
@@ -40,9 +39,6 @@ constexpr std::int32_t Saturate32(Coord v) {
   return static_cast<std::int32_t>(
       std::clamp<Coord>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
-
-// 0x00BBGGRR to an opaque QColor.
-inline QColor ToQColor(ColorRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 // Rectangle in Windows form, normalised and clamped: left < right and top < bottom when it covers
 // anything.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/ColorRef.h"
 #include "render/FigureDrawing.h"
 
 namespace korvan {
@@ -78,14 +79,14 @@ bool ResizeSceneBitmap(QImage& bitmap, const EditorState& state) {
 void ClearSceneBitmap(QPainter& painter, QSize size, const stScena& scene, EditorState& state) {
   // The scene's copy wins while there are figures, so undo and redo of a colour change show here.
   if (!scene.Figures.empty()) state.BackgroundColor = scene.BackgroundColor;
-  painter.fillRect(QRect(QPoint(0, 0), size), pixel::ToQColor(state.BackgroundColor));
+  painter.fillRect(QRect(QPoint(0, 0), size), ToQColor(state.BackgroundColor));
 }
 
 void DrawGrid(QPainter& painter, int width, int height, const EditorState& state) {
   const int step = state.GridStep;
   if (step < 1 || width <= 0 || height <= 0) return;
   // One-pixel solid lines without their end points are exactly these thin fills.
-  const QColor color = pixel::ToQColor(state.GridColor);
+  const QColor color = ToQColor(state.GridColor);
   for (pixel::Coord x = 0; x < width; x += step) painter.fillRect(QRect(static_cast<int>(x), 0, 1, height), color);
   for (pixel::Coord y = 0; y < height; y += step) painter.fillRect(QRect(0, static_cast<int>(y), width, 1), color);
 }

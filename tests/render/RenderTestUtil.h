@@ -66,6 +66,8 @@ struct Painted {
   EditorState state;
   PaintResult result;
 
+  // Written out rather than FromQRgb, so that the painter's colours are not checked by the same
+  // conversion that produced them.
   ColorRef At(int x, int y) const {
     const QRgb p = image.pixel(x, y);
     return static_cast<ColorRef>(qRed(p) | (qGreen(p) << 8) | (qBlue(p) << 16));

@@ -59,7 +59,9 @@ TEST(Cp1251, RefusesCharactersOutsideTheCodePage) {
     EXPECT_EQ(CanEncode(c.text), c.storable) << c.text.toStdString();
     QByteArray out = "untouched";
     EXPECT_EQ(Encode(c.text, out), c.storable) << c.text.toStdString();
-    if (!c.storable) EXPECT_EQ(out, QByteArray("untouched"));
+    if (!c.storable) {
+      EXPECT_EQ(out, QByteArray("untouched"));
+    }
   }
 }
 

@@ -512,7 +512,9 @@ TEST(IniSectionRef, ReadsLikeValueInAnyOrderAndFirstKeyWins) {
     const std::optional<QStringView> v = s.ValueView(key);
     const std::optional<QString> expected = doc.Value(u"S", key);
     ASSERT_EQ(v.has_value(), expected.has_value()) << QString::fromUtf16(key).toStdString();
-    if (v) EXPECT_EQ(v->toString(), *expected);
+    if (v) {
+      EXPECT_EQ(v->toString(), *expected);
+    }
   }
   const IniDocument::SectionRef d = doc.Section(u"D");
   for (const char16_t* key : {u"X", u"K", u"k", u"X", u"K"})

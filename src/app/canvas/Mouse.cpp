@@ -52,8 +52,7 @@ void TKorvanForm1::UpdateHoverCursor(int x, int y) {
 std::optional<ColorRef> TKorvanForm1::SceneColorAt(int x, int y) const {
   if (!SceneBitmap.valid(x, y)) return std::nullopt;
   const QRgb c = SceneBitmap.pixel(x, y);
-  return static_cast<ColorRef>(qRed(c)) | static_cast<ColorRef>(qGreen(c)) << 8 |
-         static_cast<ColorRef>(qBlue(c)) << 16;
+  return FromQRgb(c);
 }
 
 void TKorvanForm1::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {

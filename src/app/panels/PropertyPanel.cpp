@@ -27,8 +27,6 @@
 namespace korvan {
 namespace {
 
-QColor ToQColor(ColorRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
 // A combo item's picture: a sample figure drawn by the scene's own painter, so the picture shows
 // exactly what the style draws.
 QIcon SampleIcon(const stFigure& sample, QSize size) {
