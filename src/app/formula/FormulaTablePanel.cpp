@@ -260,7 +260,12 @@ FormulaTablePanel::FormulaTablePanel(SchemeDocument& doc, Hooks hooks, QAction* 
   });
 }
 
-FormulaTablePanel::~FormulaTablePanel() { Detach(); }
+// The document may be gone already (it is a member of the window, whose widgets go after it); its
+// connections to the panel went with it.
+FormulaTablePanel::~FormulaTablePanel() {
+  detached_ = true;
+  disconnect(qApp, nullptr, this, nullptr);
+}
 
 void FormulaTablePanel::Detach() {
   detached_ = true;

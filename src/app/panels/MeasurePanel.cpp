@@ -217,7 +217,12 @@ MeasurePanel::MeasurePanel(SchemeDocument& doc, Hooks hooks, QWidget* parent)
   });
 }
 
-MeasurePanel::~MeasurePanel() { Detach(); }
+// The document may be gone already (it is a member of the window, whose widgets go after it); its
+// connections to the panel went with it.
+MeasurePanel::~MeasurePanel() {
+  delete editHook_;
+  editHook_ = nullptr;
+}
 
 void MeasurePanel::Detach() {
   delete editHook_;
