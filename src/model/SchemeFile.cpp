@@ -9,7 +9,7 @@
 #include <iterator>
 #include <span>
 
-#include "figures/FigurePicture.h"
+#include "model/FigurePicture.h"
 #include "support/Guid.h"
 #include "support/IniValues.h"
 #include "support/Prompter.h"

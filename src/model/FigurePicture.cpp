@@ -1,4 +1,4 @@
-#include "figures/FigurePicture.h"
+#include "model/FigurePicture.h"
 
 #include <QBuffer>
 
