@@ -297,6 +297,21 @@ TEST_F(PropertyPanelWindowTest, TypingIntoANewTextBox) {
   EXPECT_EQ(form_->Document().UndoList().size(), undo);
 }
 
+// A second text box drawn right after typing into a first one takes every key typed into it.
+TEST_F(PropertyPanelWindowTest, TypingIntoASecondTextBoxDrawnAfterTheFirst) {
+  Start();
+  Tool("TextSpeedButton1");
+  Drag(10, 10, 300, 100);
+  Keys(QStringLiteral("Привет"));
+  Tool("TextSpeedButton1");
+  Drag(10, 150, 300, 250);
+  ASSERT_EQ(Figures().size(), 2u);
+  ASSERT_TRUE(form_->TextEditingActive());
+  Keys(QStringLiteral("Привет"));
+  EXPECT_EQ(Figures()[0].Text, QStringLiteral("Привет"));
+  EXPECT_EQ(Figures()[1].Text, QStringLiteral("Привет"));
+}
+
 TEST_F(PropertyPanelWindowTest, DoubleClickOnTheSelectedRectangleStartsEditingWithOneSnapshot) {
   Start({Rect(10, 10, 300, 100)});
   DoubleClick(50, 50);  // selects it
