@@ -20,6 +20,7 @@
 #include "app/formula/FormulaGrid.h"
 #include "app/KorvanForm.h"
 #include "common/QtPrinters.h"
+#include "common/NamedFigures.h"
 #include "common/ScriptedPrompter.h"
 #include "common/WindowFixture.h"
 #include "model/SchemeFile.h"
@@ -27,19 +28,7 @@
 namespace korvan {
 namespace {
 
-stFigure NamedRect(const QString& name, double width, double height, int x) {
-  stFigure f;
-  f.Guid = QStringLiteral("00000000-0000-0000-0000-%1").arg(x, 12, 10, QLatin1Char('0'));
-  f.Name = name;
-  f.Vid = static_cast<std::uint8_t>(FigureKind::Rectangle);
-  f.X0 = x;
-  f.Y0 = 10;
-  f.X1 = x + 40;
-  f.Y1 = 50;
-  f.Width = width;
-  f.Height = height;
-  return f;
-}
+using test::NamedRect;
 
 QStringList Row(const QString& name, const QString& formula, const QString& value = QString()) {
   return {name, formula, value};

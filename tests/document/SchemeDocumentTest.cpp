@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "common/NamedFigures.h"
 #include "common/QtPrinters.h"
 #include "common/ScriptedPrompter.h"
 #include "document/SchemeDocument.h"
@@ -16,19 +17,7 @@
 namespace korvan {
 namespace {
 
-stFigure NamedRect(const QString& name, int x, double width, double height) {
-  stFigure f;
-  f.Guid = QStringLiteral("00000000-0000-0000-0000-%1").arg(x, 12, 10, QLatin1Char('0'));
-  f.Name = name;
-  f.Vid = static_cast<std::uint8_t>(FigureKind::Rectangle);
-  f.X0 = x;
-  f.Y0 = 10;
-  f.X1 = x + 40;
-  f.Y1 = 50;
-  f.Width = width;
-  f.Height = height;
-  return f;
-}
+using test::NamedRect;
 
 QByteArray FileBytes(const QString& path) {
   QFile f(path);
@@ -71,7 +60,7 @@ class SchemeDocumentTest : public ::testing::Test {
 };
 
 TEST_F(SchemeDocumentTest, AnEditIsOneStepAndOneNotice) {
-  Open({NamedRect(QStringLiteral("Стена"), 10, 2, 3)});
+  Open({NamedRect(QStringLiteral("Стена"), 2, 3, 10)});
   const bool changed = doc_.Edit(SchemeChange::Figures, [](stScena& scene, FormulaGrid&) {
     scene.Figures[0].X1 += 5;
     return true;
@@ -87,7 +76,7 @@ TEST_F(SchemeDocumentTest, AnEditIsOneStepAndOneNotice) {
 }
 
 TEST_F(SchemeDocumentTest, AnEditThatChangesNothingLeavesNoStepAndNoChangedFlag) {
-  Open({NamedRect(QStringLiteral("Стена"), 10, 2, 3)});
+  Open({NamedRect(QStringLiteral("Стена"), 2, 3, 10)});
   EXPECT_FALSE(doc_.Edit(SchemeChange::Figures, [](stScena&, FormulaGrid&) { return false; }));
   EXPECT_TRUE(doc_.UndoList().empty());
   EXPECT_FALSE(doc_.State().Modified);
@@ -102,7 +91,7 @@ TEST_F(SchemeDocumentTest, AnEditThatChangesNothingLeavesNoStepAndNoChangedFlag)
 }
 
 TEST_F(SchemeDocumentTest, ABatchSendsOneNoticeOfEverythingItChanged) {
-  Open({NamedRect(QStringLiteral("Стена"), 10, 2, 3), NamedRect(QStringLiteral("Пол"), 60, 1, 1)});
+  Open({NamedRect(QStringLiteral("Стена"), 2, 3, 10), NamedRect(QStringLiteral("Пол"), 1, 1, 60)});
   {
     SchemeDocument::Batch outer(doc_);
     Select(0);
@@ -127,7 +116,7 @@ TEST_F(SchemeDocumentTest, ABatchSendsOneNoticeOfEverythingItChanged) {
 }
 
 TEST_F(SchemeDocumentTest, UndoAndRedoRestoreFiguresRowsAndImageSize) {
-  Open({NamedRect(QStringLiteral("Стена"), 10, 2, 3)},
+  Open({NamedRect(QStringLiteral("Стена"), 2, 3, 10)},
        {{QStringLiteral("Пол"), QStringLiteral("Стена_Площадь"), QString()}});
   const FormulaGrid before = doc_.Rows();
   ASSERT_EQ(before.value(0).value(2), QStringLiteral("6.0"));
@@ -158,7 +147,7 @@ TEST_F(SchemeDocumentTest, UndoAndRedoRestoreFiguresRowsAndImageSize) {
 }
 
 TEST_F(SchemeDocumentTest, RedoBringsTheChangeBackAndCountsAsAChange) {
-  Open({NamedRect(QStringLiteral("Стена"), 10, 2, 3)});
+  Open({NamedRect(QStringLiteral("Стена"), 2, 3, 10)});
   doc_.Edit(SchemeChange::Figures, [](stScena& scene, FormulaGrid&) {
     scene.Figures[0].Name = QStringLiteral("Стена2");
     return true;
@@ -179,7 +168,7 @@ TEST_F(SchemeDocumentTest, RedoBringsTheChangeBackAndCountsAsAChange) {
 }
 
 TEST_F(SchemeDocumentTest, PastedCopiesTakeTheFirstFreeNames) {
-  Open({NamedRect(QStringLiteral("Фигура_1"), 10, 2, 3)}, {{QStringLiteral("Фигура_2"), QString(), QString()}});
+  Open({NamedRect(QStringLiteral("Фигура_1"), 2, 3, 10)}, {{QStringLiteral("Фигура_2"), QString(), QString()}});
   EXPECT_EQ(doc_.PasteFigure(), -1);  // nothing copied yet
   EXPECT_TRUE(doc_.UndoList().empty());
   Select(0);
@@ -201,7 +190,7 @@ TEST_F(SchemeDocumentTest, PastedCopiesTakeTheFirstFreeNames) {
 }
 
 TEST_F(SchemeDocumentTest, APasteAfterACutGivesTheCopyANewName) {
-  Open({NamedRect(QStringLiteral("Фигура_1"), 10, 2, 3)});
+  Open({NamedRect(QStringLiteral("Фигура_1"), 2, 3, 10)});
   Select(0);
   ASSERT_TRUE(doc_.CopySelected());
   doc_.Edit(SchemeChange::Figures, [](stScena& scene, FormulaGrid&) {
@@ -214,7 +203,7 @@ TEST_F(SchemeDocumentTest, APasteAfterACutGivesTheCopyANewName) {
 }
 
 TEST_F(SchemeDocumentTest, RecalculationFollowsTheFiguresMeasures) {
-  Open({NamedRect(QStringLiteral("Стена"), 10, 2, 3)},
+  Open({NamedRect(QStringLiteral("Стена"), 2, 3, 10)},
        {{QStringLiteral("Пол"), QStringLiteral("Стена_Площадь*2"), QString()},
         {QStringLiteral("Итог"), QStringLiteral("Пол+Стена_Длина"), QString()}});
   EXPECT_EQ(doc_.Rows()[0][2], QStringLiteral("12.0"));
@@ -230,7 +219,7 @@ TEST_F(SchemeDocumentTest, RecalculationFollowsTheFiguresMeasures) {
 }
 
 TEST_F(SchemeDocumentTest, AnEmptyTableGetsOneRowWithAProposedName) {
-  Open({NamedRect(QStringLiteral("Стена"), 10, 2, 3)});
+  Open({NamedRect(QStringLiteral("Стена"), 2, 3, 10)});
   ASSERT_EQ(doc_.Rows().size(), 1);
   EXPECT_FALSE(doc_.Rows()[0][0].trimmed().isEmpty());
   EXPECT_TRUE(doc_.Rows()[0][1].isEmpty());
@@ -251,7 +240,7 @@ TEST_F(SchemeDocumentTest, TheGoldenFileComesBackByteForByte) {
 }
 
 TEST_F(SchemeDocumentTest, AFailedSaveKeepsTheHistoryAndTheChangedFlag) {
-  Open({NamedRect(QStringLiteral("Стена"), 10, 2, 3)});
+  Open({NamedRect(QStringLiteral("Стена"), 2, 3, 10)});
   doc_.Edit(SchemeChange::Figures, [](stScena& scene, FormulaGrid&) {
     scene.Figures[0].X0 = 0;
     return true;
@@ -267,7 +256,7 @@ TEST_F(SchemeDocumentTest, AFailedSaveKeepsTheHistoryAndTheChangedFlag) {
 }
 
 TEST_F(SchemeDocumentTest, OpeningAMissingFileLeavesAnEmptyUnchangedScheme) {
-  Open({NamedRect(QStringLiteral("Стена"), 10, 2, 3)});
+  Open({NamedRect(QStringLiteral("Стена"), 2, 3, 10)});
   doc_.Edit(SchemeChange::Figures, [](stScena&, FormulaGrid&) { return true; });
   EXPECT_FALSE(doc_.Load(dir_.path() + QStringLiteral("/Нет.kvn")));
   EXPECT_TRUE(doc_.Figures().empty());
