@@ -261,13 +261,6 @@ bool DeleteFigure(std::vector<stFigure>& figures, int index) {
   return true;
 }
 
-bool BringToFrontChangesOrder(const std::vector<stFigure>& figures, int index) {
-  if (!InRange(figures, index)) return false;
-  const stFigure& f = figures[static_cast<std::size_t>(index)];
-  const stFigure& last = figures.back();
-  return last.X0 != f.X0 || last.Y0 != f.Y0 || last.X1 != f.X1 || last.Y1 != f.Y1;
-}
-
 bool BringToFront(std::vector<stFigure>& figures, int index) {
   if (!InRange(figures, index)) return false;
   if (index == static_cast<int>(figures.size()) - 1) return false;

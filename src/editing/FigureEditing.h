@@ -133,10 +133,6 @@ int PasteFigure(std::vector<stFigure>& figures, const stCopyPaste& clipboard, co
 // Removes the figure and unbinds its children; false when index is out of range.
 bool DeleteFigure(std::vector<stFigure>& figures, int index);
 
-// Bringing the figure to the front changes something that undo should record: the last figure's
-// corners differ from the figure's (the figure is not already last, or not the same box).
-bool BringToFrontChangesOrder(const std::vector<stFigure>& figures, int index);
-
 // Moves the figure to the end of the list (drawn on top); false when index is out of range.
 bool BringToFront(std::vector<stFigure>& figures, int index);
 

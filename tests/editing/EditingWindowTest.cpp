@@ -430,6 +430,31 @@ TEST_F(EditingWindowTest, BringToFrontOnlyRecordsARealChange) {
   EXPECT_TRUE(Figures()[1].Selected);
 }
 
+TEST_F(EditingWindowTest, BringToFrontUnderAFigureWithTheSameBoxIsAStepToo) {
+  Start({Rect(10, 10, 20, 20, "A"), Rect(10, 10, 20, 20, "B")});
+  Select(0);
+  form_->SetTopPositionSpeedButton1Click();
+  EXPECT_EQ(Figures()[1].Guid, QStringLiteral("A"));
+  ASSERT_EQ(form_->Document().UndoList().size(), 1u);
+  // Closing asks, since the order on the disk is another.
+  EXPECT_TRUE(form_->Document().HasChanges());
+  form_->UndoSpeedButton1Click();
+  EXPECT_EQ(Figures()[1].Guid, QStringLiteral("B"));
+}
+
+TEST_F(EditingWindowTest, UndoAndRedoFollowTheHistoriesAfterASave) {
+  Start({Rect(10, 10, 20, 20, "A"), Rect(30, 30, 40, 40, "B")});
+  Select(0);
+  Key(Qt::Key_Delete, Qt::ControlModifier);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(Action("UndoAction1")->isEnabled() || Action("RedoAction1")->isEnabled());
+  form_->SaveShemaItem1Click();
+  EXPECT_TRUE(form_->Document().UndoList().empty());
+  EXPECT_TRUE(form_->Document().RedoList().empty());
+  EXPECT_FALSE(Action("UndoAction1")->isEnabled());
+  EXPECT_FALSE(Action("RedoAction1")->isEnabled());
+}
+
 TEST_F(EditingWindowTest, FigureListSelectsTheChosenFigure) {
   Start({Rect(10, 10, 20, 20), Rect(30, 30, 40, 40)});
   auto* list = form_->findChild<QComboBox*>(QStringLiteral("FigureComboBox1"));

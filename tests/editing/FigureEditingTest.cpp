@@ -382,17 +382,16 @@ TEST(Delete, ChildrenOfADeletedFigureAreUnbound) {
 TEST(BringToFront, MovesTheFigureLastUnlessItIsThere) {
   std::vector<stFigure> figures = {Rect(0, 0, 10, 10, "A"), Rect(5, 5, 15, 15, "B"), Rect(8, 8, 18, 18, "C")};
   figures[0].Selected = true;
-  EXPECT_TRUE(BringToFrontChangesOrder(figures, 0));
   EXPECT_TRUE(BringToFront(figures, 0));
   EXPECT_EQ(figures[2].Guid, QStringLiteral("A"));
   EXPECT_EQ(figures[0].Guid, QStringLiteral("B"));
   EXPECT_TRUE(figures[2].Selected);
-  EXPECT_FALSE(BringToFrontChangesOrder(figures, 2));
   EXPECT_FALSE(BringToFront(figures, 2));
   EXPECT_EQ(figures[2].Guid, QStringLiteral("A"));
-  // A figure with the same box as the last one counts as on top already.
+  // A figure with the same box as the last one is still moved: the order is what changes.
   figures[1].X0 = 0, figures[1].Y0 = 0, figures[1].X1 = 10, figures[1].Y1 = 10;
-  EXPECT_FALSE(BringToFrontChangesOrder(figures, 1));
+  EXPECT_TRUE(BringToFront(figures, 1));
+  EXPECT_EQ(figures[2].Guid, QStringLiteral("C"));
 }
 
 // What each kind still needs after its drawing, and what a double click on it starts.

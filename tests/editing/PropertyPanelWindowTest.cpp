@@ -231,12 +231,19 @@ TEST_F(PropertyPanelWindowTest, AlignmentFontFillAndArrowsOfTheSelectedFigure) {
   EXPECT_EQ(form_->FontFromDialog(), big);
   EXPECT_EQ(form_->Document().UndoList().size(), 2u);
 
-  // Fill style and arrows change the figure without an undo step.
+  // Fill style and arrows are one undo step each, and the scheme counts as changed.
+  form_->Document().MarkSaved();
   Child<QComboBox>("FigureStyleComboBox1")->setCurrentIndex(1);
   EXPECT_EQ(Figures()[0].VidFill, 1);
+  EXPECT_EQ(form_->Document().UndoList().size(), 1u);
+  EXPECT_TRUE(form_->Document().HasChanges());
   Child<QToolButton>("ShowStrelkiCheckBox1")->click();
   EXPECT_FALSE(Figures()[0].ShowStrelki);
   EXPECT_EQ(form_->Document().UndoList().size(), 2u);
+  form_->UndoSpeedButton1Click();
+  EXPECT_TRUE(Figures()[0].ShowStrelki);
+  form_->UndoSpeedButton1Click();
+  EXPECT_EQ(Figures()[0].VidFill, 0);
 }
 
 TEST_F(PropertyPanelWindowTest, FontWithoutASelectionIsTheFontOfNewFigures) {

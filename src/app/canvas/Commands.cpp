@@ -78,12 +78,9 @@ void TKorvanForm1::BringToFront() {
   const int s = FindSelected();
   if (s < 0) return;
   SchemeDocument::Batch batch(doc_);
-  // A figure whose box is already the topmost one takes no step, but is moved all the same.
-  doc_.Edit(SchemeChange::Figures, [&](stScena& scene, FormulaGrid&) {
-    const bool step = BringToFrontChangesOrder(scene.Figures, s);
-    korvan::BringToFront(scene.Figures, s);
-    return step;
-  });
+  // A figure already on top takes no step; any other, even one with the topmost one's box, does.
+  doc_.Edit(SchemeChange::Figures,
+            [&](stScena& scene, FormulaGrid&) { return korvan::BringToFront(scene.Figures, s); });
   doc_.Notify(SchemeChange::Figures);
 }
 

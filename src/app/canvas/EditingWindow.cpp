@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "app/KorvanForm.h"
 #include "app/canvas/FigureTools.h"
 #include "support/NamedObjects.h"
@@ -112,10 +114,12 @@ QWidget* TKorvanForm1::BuildEditingRibbonPage() {
 void TKorvanForm1::FigureStyleComboBox1Change() {
   const int s = FindSelected();
   SchemeDocument::Batch batch(doc_);
-  // The fill follows the style without an undo step of its own.
+  // The selected figure's fill follows the style, one undo step when it changes.
   if (s >= 0)
-    doc_.Change(SchemeChange::Figures, [&](stScena& scene, FormulaGrid&) {
-      scene.Figures[static_cast<std::size_t>(s)].VidFill = tools_->Filled() ? 1 : 0;
+    doc_.Edit(SchemeChange::Figures, [&](stScena& scene, FormulaGrid&) {
+      std::uint8_t& fill = scene.Figures[static_cast<std::size_t>(s)].VidFill;
+      const std::uint8_t wanted = tools_->Filled() ? 1 : 0;
+      return std::exchange(fill, wanted) != wanted;
     });
   UpdateToolGlyphs();
   PaintBoxFocusEdit1->setFocus();

@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "app/panels/PropertyPanel.h"
 #include "editing/PropertyRules.h"
 #include "render/ScenePainter.h"
@@ -351,9 +353,9 @@ void PropertyPanel::FontSpeedButton1Click() {
 void PropertyPanel::ShowStrelkiCheckBox1Click() {
   const int s = doc_.FindSelected();
   if (s < 0) return;
-  // The arrows follow the switch without an undo step of their own.
-  doc_.Change(SchemeChange::Figures, [&](stScena& scene, FormulaGrid&) {
-    scene.Figures[static_cast<std::size_t>(s)].ShowStrelki = ShowStrelkiCheckBox1->isChecked();
+  const bool shown = ShowStrelkiCheckBox1->isChecked();
+  doc_.Edit(SchemeChange::Figures, [&](stScena& scene, FormulaGrid&) {
+    return std::exchange(scene.Figures[static_cast<std::size_t>(s)].ShowStrelki, shown) != shown;
   });
 }
 
