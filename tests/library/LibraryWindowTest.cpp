@@ -377,6 +377,43 @@ TEST_F(LibraryWindowTest, ClearingAsksEmptiesTheSceneAndTheTableAndIsAChange) {
   EXPECT_EQ(FiguresOnDisk(Folder() + QStringLiteral("A.kvn")), 2u);
 }
 
+TEST_F(LibraryWindowTest, ClearingIsOneUndoStep) {
+  WriteScheme(Folder() + QStringLiteral("A.kvn"), 2,
+              {{QStringLiteral("Пол"), QStringLiteral("2*3"), QString()}});
+  auto form = Start();
+  prompter_.QueueAnswer(Answer::Yes);
+  form->ClearShema();
+  ASSERT_TRUE(form->Document().Scene().Figures.empty());
+  EXPECT_EQ(form->Document().UndoList().size(), 1u);
+  EXPECT_TRUE(form->findChild<QAction*>(QStringLiteral("UndoAction1"))->isEnabled());
+  form->UndoSpeedButton1Click();
+  EXPECT_EQ(form->Document().Scene().Figures.size(), 2u);
+  EXPECT_EQ(form->FormulaRowsFromGrid(), (FormulaGrid{{QStringLiteral("Пол"), QStringLiteral("2*3"), QStringLiteral("6.0")}}));
+}
+
+TEST_F(LibraryWindowTest, AcceptedSettingsAreOneUndoStepOfTheScheme) {
+  WriteScheme(Folder() + QStringLiteral("A.kvn"), 2, {{QStringLiteral("Треть"), QStringLiteral("1/3"), QString()}});
+  auto form = Start();
+  form->Document().Change(SchemeChange::Figures,
+                          [](stScena& scene, FormulaGrid&) { scene.Figures[0].ShowStrelki = false; });
+  const stScena before = form->Document().Scene();
+  prompter_.QueueSettings([](SettingsDialogValues& v) {
+    v.BackgroundColor = 0x0000FF;
+    v.ImageWidth = 800;
+    v.ShowStrelki = true;
+    return true;
+  });
+  form->ShowSettingsDialog();
+  ASSERT_EQ(form->Document().UndoList().size(), 1u);
+  EXPECT_TRUE(form->Document().Scene().Figures[0].ShowStrelki);
+  form->UndoSpeedButton1Click();
+  EXPECT_FALSE(form->Document().Scene().Figures[0].ShowStrelki);
+  EXPECT_EQ(form->Document().Scene().ImageWidth, before.ImageWidth);
+  EXPECT_EQ(form->Document().Scene().BackgroundColor, before.BackgroundColor);
+  EXPECT_EQ(form->Document().State().ImageWidth, before.ImageWidth);
+  EXPECT_EQ(form->SceneBitmap.width(), before.ImageWidth);
+}
+
 TEST_F(LibraryWindowTest, ASettingsFileWithOnlyTheGridStepGivesGridOnAndBlackColours) {
   ASSERT_TRUE(QDir().mkpath(exe_.path() + QStringLiteral("/Korvan")));
   QFile file(SettingsPath());

@@ -155,13 +155,14 @@ void TKorvanForm1::SaveExternalShema() {
 
 void TKorvanForm1::ClearShema() {
   if (CurrentPrompter().Ask(doc_.State().Title, QStringLiteral("Очистить схему?")) != Answer::Yes) return;
-  SchemeDocument::Batch batch(doc_);
-  // The scheme on the disk is still whole; closing or switching must ask before it is lost.
-  doc_.MarkModified();
-  doc_.Change(SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection,
-              [](stScena& scene, FormulaGrid&) { ClearScene(scene); });
+  // One undo step; the scheme on the disk is still whole, so closing or switching asks first.
+  doc_.Edit(SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection | SchemeChange::Rows,
+            [this](stScena& scene, FormulaGrid& rows) {
+              ClearScene(scene);
+              ResetFormulaTable(rows, doc_.Table(), scene.Figures, doc_.State(), doc_.Link());
+              return true;
+            });
   bsSkinStatusPanel2->clear();
-  doc_.ResetRows();
 }
 
 }  // namespace korvan

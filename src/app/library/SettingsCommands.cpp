@@ -28,22 +28,19 @@ void TKorvanForm1::ShowSettingsDialog() {
   if (!CurrentPrompter().EditSettings(values)) return;
   SchemeDocument::Batch batch(doc_);
   EditorState& state = doc_.State();
+  // What the scheme takes of the settings (background, image size, every figure's arrows, the
+  // values' decimals) is one undo step; the settings themselves are the program's, not the scheme's.
+  doc_.TakeStep();
   ApplySettingsDialogValues(values, state);
-  // The background and the image size belong to the scheme.
-  doc_.MarkModified();
   doc_.Change(SchemeChanges(SchemeChange::Figures) | SchemeChange::Canvas, [&](stScena& scene, FormulaGrid&) {
     scene.BackgroundColor = state.BackgroundColor;
     scene.ImageWidth = state.ImageWidth;
     scene.ImageHeight = state.ImageHeight;
-  });
-  Act("GridItem1")->setChecked(state.GridEnabled);
-
-  // Values are shown again with the new decimals.
-  RecalculateAll(true);
-
-  doc_.Change(SchemeChange::Figures, [&](stScena& scene, FormulaGrid&) {
     for (stFigure& f : scene.Figures) f.ShowStrelki = state.ShowStrelki;
   });
+  Act("GridItem1")->setChecked(state.GridEnabled);
+  // Values are shown again with the new decimals.
+  RecalculateAll(true);
 }
 
 }  // namespace korvan
