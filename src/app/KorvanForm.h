@@ -234,8 +234,13 @@ class TKorvanForm1 : public QMainWindow {
   // The keys of in-place editing; each returns whether it took the key.
   bool FormKeyPress(const QString& text);
   bool FormKeyDown(int key, Qt::KeyboardModifiers shift);
-  // A key of in-place editing on figure index of scene: the caret moves or a character goes.
-  void TextEditingKey(stScena& scene, std::size_t index, int key, Qt::KeyboardModifiers shift);
+  // A key of in-place editing on figure index of scene: the caret moves or a character goes;
+  // true when the text changed.
+  bool TextEditingKey(stScena& scene, std::size_t index, int key, Qt::KeyboardModifiers shift);
+  // Runs type (true when it changed the text) as typing in place, inside the editing's step.
+  void TypeInPlace(const std::function<bool(stScena& scene)>& type);
+  // A double click started the editing and no key has changed the text yet: no step is taken.
+  bool textStepPending_ = false;
   QTimer* Timer1 = nullptr;  // runs exactly while text is edited in place
   int Timer1Tag = 0;         // blink phase: 1 shows the caret
   // ---- end of property panel ----

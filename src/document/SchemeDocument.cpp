@@ -106,12 +106,15 @@ void SchemeDocument::Change(SchemeChanges what, const SceneChange& change) {
 }
 
 void SchemeDocument::TakeStep() {
+  modifiedBeforeStep_ = state_.Modified;
   PushUndoSnapshot(scene_, rows_, undo_, state_.UndoDepth, state_.Modified);
   Notify(SchemeChange::History);
 }
 
-void SchemeDocument::DropStep() {
-  if (DropNewestSnapshot(undo_)) Notify(SchemeChange::History);
+void SchemeDocument::DropStep(bool nothingChanged) {
+  if (!DropNewestSnapshot(undo_)) return;
+  if (nothingChanged) state_.Modified = modifiedBeforeStep_;
+  Notify(SchemeChange::History);
 }
 
 void SchemeDocument::MarkModified() {

@@ -115,7 +115,8 @@ class SchemeDocument : public QObject {
   // A step whose change comes later, over several events (a drag from its press to its release,
   // text typed in place): recorded now, dropped again by DropStep when it came to nothing.
   void TakeStep();
-  void DropStep();
+  // With nothingChanged, the scheme is as the step found it: the changed flag is what it was then.
+  void DropStep(bool nothingChanged = false);
   // What painting writes back into the figures for hit-testing and typing (selection marks, text
   // lines, the caret's line and column): derived from the scheme, so neither a step nor a notice.
   void UpdateLayout(const std::function<void(stScena& scene, EditorState& state)>& paint) { paint(scene_, state_); }
@@ -166,6 +167,7 @@ class SchemeDocument : public QObject {
   FormulaTableState table_;
   OtherSchemeNames otherNames_;
   int batchDepth_ = 0;
+  bool modifiedBeforeStep_ = false;  // the changed flag before the newest TakeStep
   SchemeChanges pending_;
 };
 

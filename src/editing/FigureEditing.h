@@ -98,6 +98,9 @@ bool BindFigure(std::vector<stFigure>& figures, int parent, int child);
 // Unbinds the figure from its parent; its offsets stay but no longer act, its children stay bound.
 bool UnbindFigure(std::vector<stFigure>& figures, int index);
 
+// The two lists hold figures at the same places: corners and curve points, figure by figure.
+bool SameGeometry(const std::vector<stFigure>& a, const std::vector<stFigure>& b);
+
 // What a new figure still needs when its drawing is released, beyond its two corners.
 enum class NewFigureCompletion {
   None,

@@ -394,6 +394,22 @@ TEST(BringToFront, MovesTheFigureLastUnlessItIsThere) {
   EXPECT_EQ(figures[2].Guid, QStringLiteral("C"));
 }
 
+TEST(SameGeometry, CornersAndCurvePointsOfEveryFigure) {
+  const std::vector<stFigure> figures = {Rect(0, 0, 10, 10, "A"), Rect(5, 5, 15, 15, "B")};
+  std::vector<stFigure> other = figures;
+  other[1].Selected = true;  // selection and the rest are not geometry
+  other[1].Name = QStringLiteral("C");
+  EXPECT_TRUE(SameGeometry(figures, other));
+  other[1].X1 += 1;
+  EXPECT_FALSE(SameGeometry(figures, other));
+  other = figures;
+  other[0].Points.emplace_back(1, 1);
+  EXPECT_FALSE(SameGeometry(figures, other));
+  other = figures;
+  other.pop_back();
+  EXPECT_FALSE(SameGeometry(figures, other));
+}
+
 // What each kind still needs after its drawing, and what a double click on it starts.
 TEST(FigureKinds, CompletionDoubleClickAndPicturePerKind) {
   struct Case {

@@ -325,10 +325,16 @@ TEST_F(PropertyPanelWindowTest, DoubleClickOnTheSelectedRectangleStartsEditingWi
   EXPECT_FALSE(form_->Timer1->isActive());
   DoubleClick(50, 50);
   EXPECT_TRUE(form_->TextEditingActive());
-  EXPECT_EQ(form_->Document().UndoList().size(), 1u);
+  // Editing that has typed nothing is no change: no step, and closing would not ask.
+  EXPECT_TRUE(form_->Document().UndoList().empty());
+  EXPECT_FALSE(form_->Document().HasChanges());
+  Key(Qt::Key_Left);
+  EXPECT_TRUE(form_->Document().UndoList().empty());
   Keys(QStringLiteral("ab"));
   EXPECT_EQ(Figures()[0].Text, QStringLiteral("ab"));
   EXPECT_EQ(form_->Document().UndoList().size(), 1u);
+  form_->UndoSpeedButton1Click();
+  EXPECT_TRUE(Figures()[0].Text.isEmpty());
   // A click on empty canvas ends editing.
   Click(500, 400);
   EXPECT_FALSE(form_->Timer1->isActive());

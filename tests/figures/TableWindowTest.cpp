@@ -267,7 +267,8 @@ TEST_F(TableWindowTest, DoubleClickOnAnyCellTypesIntoThatCellWithOneUndoStep) {
   ASSERT_GE(cell, 0);
   EXPECT_EQ(form_->FindSelected(), cell);
   ASSERT_TRUE(form_->TextEditingActive());
-  EXPECT_EQ(form_->Document().UndoList().size(), undo + 1);
+  // The double click alone changes nothing: the step comes with the first key typed.
+  EXPECT_EQ(form_->Document().UndoList().size(), undo);
 
   for (QChar c : QStringLiteral("Итого")) {
     QTest::sendKeyEvent(QTest::Press, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);

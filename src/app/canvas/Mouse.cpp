@@ -179,8 +179,10 @@ void TKorvanForm1::Image1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift, i
   bool discarded = false;
   const stFigure& f = doc_.Figures()[static_cast<std::size_t>(s)];
   if (dragged) {
-    // The figure keeps a shift of at most one pixel, but no undo step is spent on it.
-    if (DragMovedLessThan2(f, Drag)) doc_.DropStep();
+    // The figure keeps a shift of at most one pixel, but no undo step is spent on it; a press that
+    // moved nothing is no change at all.
+    if (DragMovedLessThan2(f, Drag))
+      doc_.DropStep(!doc_.UndoList().empty() && SameGeometry(doc_.UndoList().front().Figures, doc_.Figures()));
   } else if (BelowMinSize(f, doc_.State().MinFigureSize)) {
     DiscardNewFigure(s);
     discarded = true;
@@ -207,10 +209,10 @@ void TKorvanForm1::Image1DblClick(Qt::KeyboardModifiers shift) {
     const int b = PickFigure(MouseX, MouseY);
     if (b >= 0) {
       ShowFigureProperties(b);
-      // One undo snapshot for all the typing in place.
+      // One undo step for all the typing in place, taken by the first key that changes the text.
       if (DoubleClickEditsText(doc_.Figures()[static_cast<std::size_t>(b)], a == b)) {
-        doc_.TakeStep();
         StartTextEditing();
+        textStepPending_ = true;
       }
       // Ctrl with the double click opens the picture of a picture figure at its own size.
       viewPicture = shift.testFlag(Qt::ControlModifier) && ShowsPicture(doc_.Figures()[static_cast<std::size_t>(b)]);
@@ -228,6 +230,7 @@ int TKorvanForm1::FindSelected() const { return doc_.FindSelected(); }
 void TKorvanForm1::DeselectAll() {
   doc_.Change(SchemeChange::Selection, [](stScena& scene, FormulaGrid&) { DeselectAllFigures(scene.Figures); });
   Timer1->stop();
+  textStepPending_ = false;
   bsSkinStatusPanel2->setText(QString());
 }
 

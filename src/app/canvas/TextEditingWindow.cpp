@@ -16,6 +16,7 @@ namespace korvan {
 
 void TKorvanForm1::StartTextEditing() {
   Timer1->start();
+  textStepPending_ = false;
   doc_.State().CaretLine = 0;
   doc_.State().CaretColumn = 0;
   doc_.State().CaretPos = 0;
@@ -65,8 +66,9 @@ bool TKorvanForm1::CanvasKeyPress(QKeyEvent* event) {
 bool TKorvanForm1::FormKeyPress(const QString& text) {
   if (!TextEditingActive()) return false;
   const std::size_t s = static_cast<std::size_t>(FindSelected());
-  // Part of the step the start of the editing took; the figure is painted here, not by the notice.
-  doc_.Change(SchemeChange::FigureText, [&](stScena& scene, FormulaGrid&) {
+  // The figure is painted here, key by key, not by the notice.
+  TypeInPlace([&](stScena& scene) {
+    bool typed = false;
     stFigure& f = scene.Figures[s];
     for (QChar c : text) {
       // Control characters (Enter, Backspace, Delete, Esc) type nothing; they are still taken.
@@ -76,10 +78,12 @@ bool TKorvanForm1::FormKeyPress(const QString& text) {
         continue;
       }
       TypeCharacter(f, doc_.State(), c);
+      typed = true;
       Timer1Tag = 1;
       PaintState.CaretShown = CaretBlinkOn();
       painter_.LayoutAndDrawText(SceneBitmap, f, scene, doc_.State(), PaintState);
     }
+    return typed;
   });
   return true;
 }
@@ -87,11 +91,22 @@ bool TKorvanForm1::FormKeyPress(const QString& text) {
 bool TKorvanForm1::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
   if (!TextEditingActive()) return false;
   const std::size_t s = static_cast<std::size_t>(FindSelected());
-  doc_.Change(SchemeChange::FigureText, [&](stScena& scene, FormulaGrid&) { TextEditingKey(scene, s, key, shift); });
+  TypeInPlace([&](stScena& scene) { return TextEditingKey(scene, s, key, shift); });
   return true;
 }
 
-void TKorvanForm1::TextEditingKey(stScena& scene, std::size_t index, int key, Qt::KeyboardModifiers shift) {
+void TKorvanForm1::TypeInPlace(const std::function<bool(stScena& scene)>& type) {
+  const auto run = [&type](stScena& scene, FormulaGrid&) { return type(scene); };
+  // Part of the step the start of the editing took; a double click's step waits for the first
+  // key that changes the text, so that editing that types nothing leaves no step.
+  if (textStepPending_) {
+    if (doc_.Edit(SchemeChange::FigureText, run)) textStepPending_ = false;
+  } else {
+    doc_.Change(SchemeChange::FigureText, [&run](stScena& scene, FormulaGrid& rows) { run(scene, rows); });
+  }
+}
+
+bool TKorvanForm1::TextEditingKey(stScena& scene, std::size_t index, int key, Qt::KeyboardModifiers shift) {
   stFigure& f = scene.Figures[index];
   EditorState& state = doc_.State();
   const bool ctrl = shift.testFlag(Qt::ControlModifier);
@@ -105,19 +120,19 @@ void TKorvanForm1::TextEditingKey(stScena& scene, std::size_t index, int key, Qt
     case Qt::Key_End: caret = ctrl ? CaretKey::CtrlEnd : CaretKey::End; break;
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
-      if (key == Qt::Key_Backspace ? BackspaceKey(f, state) : DeleteKey(f, state)) {
-        Timer1Tag = 1;
-        PaintState.CaretShown = CaretBlinkOn();
-        painter_.DrawFigure(SceneBitmap, f, scene, state, PaintState);
-      }
-      return;
+      if (!(key == Qt::Key_Backspace ? BackspaceKey(f, state) : DeleteKey(f, state))) return false;
+      Timer1Tag = 1;
+      PaintState.CaretShown = CaretBlinkOn();
+      painter_.DrawFigure(SceneBitmap, f, scene, state, PaintState);
+      return true;
     default:
-      return;
+      return false;
   }
   MoveCaret(f, state, *caret);
   Timer1Tag = 1;
   PaintState.CaretShown = CaretBlinkOn();
   painter_.LayoutAndDrawText(SceneBitmap, f, scene, state, PaintState);
+  return false;
 }
 
 }  // namespace korvan
