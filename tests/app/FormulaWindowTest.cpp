@@ -458,16 +458,17 @@ TEST_F(FormulaWindowTest, EscInACellEditorClosesTheWindow) {
   Start({}, {Row(QStringLiteral("A"), QStringLiteral("1"))});
   QLineEdit* editor = EditCell(0, 1);
   ASSERT_NE(editor, nullptr);
-  prompter_.QueueAnswer(Answer::No);  // selecting the cell took an undo step
   QTest::keyClick(editor, Qt::Key_Escape);
   QCoreApplication::processEvents();  // the window closes once the key has been delivered
   EXPECT_FALSE(form_->isVisible());
+  EXPECT_TRUE(prompter_.shown.isEmpty());  // selecting a cell changed nothing worth asking about
 }
 
 TEST_F(FormulaWindowTest, EscInACellEditorThatGoesWhileTheCloseQuestionIsOpenIsSafe) {
   Start({}, {Row(QStringLiteral("A"), QStringLiteral("1"))});
   QLineEdit* editor = EditCell(0, 1);
   ASSERT_NE(editor, nullptr);
+  Type(editor, QStringLiteral("2"));
   const QPointer<QLineEdit> watched(editor);
   // A real message box takes the focus and runs its own event loop: the grid's editor closes and
   // is deleted while the key that asked the question is still being delivered to it.
@@ -484,15 +485,29 @@ TEST_F(FormulaWindowTest, EscInACellEditorThatGoesWhileTheCloseQuestionIsOpenIsS
   EXPECT_TRUE(form_->isVisible());
 }
 
-TEST_F(FormulaWindowTest, SelectingACellTakesASnapshotOnlyWhenEveryRowIsNamed) {
+TEST_F(FormulaWindowTest, ACellTakesItsUndoStepAtItsFirstChangeAndOnlyWhenEveryRowIsNamed) {
   Start({}, {Row(QStringLiteral("A"), QStringLiteral("1")), Row(QStringLiteral("B"), QStringLiteral("2"))});
-  grid_->setCurrentCell(1, 1);
-  EXPECT_EQ(form_->Document().UndoList().size(), 1u);
+  QLineEdit* editor = EditCell(1, 1);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(form_->Document().UndoList().empty());
+  EXPECT_FALSE(form_->Document().HasChanges());  // closing would not ask
   EXPECT_EQ(Status(), QStringLiteral(" Расчетная формула: 2=2.0"));
+  editor->end(false);
+  Type(editor, QStringLiteral("+3"));
+  EXPECT_EQ(form_->Document().UndoList().size(), 1u);  // one step for the whole typing
+  EXPECT_EQ(Cell(1, 1), QStringLiteral("2+3"));
+  form_->UndoSpeedButton1Click();
+  EXPECT_EQ(Cell(1, 1), QStringLiteral("2"));
+
+  // With a row left unnamed, typing takes no step but still counts as a change.
   SetCell(0, 0, QStringLiteral(" "));
-  grid_->setCurrentCell(0, 1);
-  EXPECT_EQ(form_->Document().UndoList().size(), 1u);
+  editor = EditCell(0, 1);
+  ASSERT_NE(editor, nullptr);
   EXPECT_EQ(Status(), QStringLiteral(" Расчетная формула: 1=1.0"));
+  const std::size_t steps = form_->Document().UndoList().size();
+  Type(editor, QStringLiteral("0"));
+  EXPECT_EQ(form_->Document().UndoList().size(), steps);
+  EXPECT_TRUE(form_->Document().HasChanges());
 }
 
 }  // namespace

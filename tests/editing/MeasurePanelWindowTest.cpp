@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+
+#include <functional>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +152,36 @@ TEST_F(MeasurePanelWindowTest, EnteringAnEditIsOneUndoStepForWhatIsTypedThere) {
   form_->UndoSpeedButton1Click();
   EXPECT_DOUBLE_EQ(Figures()[0].Width, 1);
   EXPECT_EQ(Edit("WFigureEdit1")->text(), QStringLiteral("1.0"));
+}
+
+TEST_F(MeasurePanelWindowTest, SelectingAndEnteringAloneLeaveTheSchemeUnchanged) {
+  // Each way of looking at the scheme without changing it; none may make closing ask.
+  const std::pair<const char*, std::function<void()>> looks[] = {
+      {"double click on a figure", [this] { ClickFigure(50, 40); }},
+      {"select all", [this] { form_->SelectAllItem1Click(); }},
+      {"the figure list",
+       [this] {
+         auto* list = Child<QComboBox>("FigureComboBox1");
+         list->setCurrentIndex(1);
+         form_->FigureComboBox1Change();
+       }},
+      {"entering the length and height",
+       [this] {
+         ClickFigure(50, 40);
+         Edit("WFigureEdit1")->setFocus(Qt::TabFocusReason);
+         Edit("HFigureEdit1")->setFocus(Qt::MouseFocusReason);
+         TypeInto(Edit("HFigureEdit1"), QStringLiteral("1."));  // still the same height
+       }},
+      {"a formula cell", [this] { form_->FormulaTableWidget()->setCurrentCell(0, 1); }},
+  };
+  for (const auto& [what, look] : looks) {
+    Start({Named(Rect(10, 10, 100, 80), QStringLiteral("Стена"), 1, 1), Named(Rect(200, 10, 300, 80), QStringLiteral("Окно"))},
+          {{QStringLiteral("Ф"), QStringLiteral("Стена_Площадь"), QString()},
+           {QStringLiteral("Г"), QStringLiteral("2"), QString()}});
+    look();
+    EXPECT_TRUE(form_->Document().UndoList().empty()) << what;
+    EXPECT_FALSE(form_->Document().HasChanges()) << what;
+  }
 }
 
 TEST_F(MeasurePanelWindowTest, EachKeyInTheLengthRecomputesTheFormulasAndKeepsTheTypedText) {

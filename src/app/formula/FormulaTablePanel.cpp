@@ -293,6 +293,7 @@ void FormulaTablePanel::FormulaStringGrid1GetEditText(int row, int column) {
 
 void FormulaTablePanel::FormulaStringGrid1SetEditText(int row, int column, const QString& text) {
   SchemeDocument::Batch batch(doc_);
+  if (cellStepPending_) TakeCellStep();
   doc_.Change(SchemeChange::Rows, [&](stScena&, FormulaGrid& rows) {
     if (row >= 0 && row < rows.size() && column >= 0 && column < 3) RowCells(rows, row)[column] = text;
   });
@@ -328,7 +329,9 @@ void FormulaTablePanel::FormulaStringGrid1SelectCell(int row, int /*column*/) {
   const FormulaGrid& rows = doc_.Rows();
   const bool allNamed =
       std::all_of(rows.begin(), rows.end(), [](const QStringList& r) { return !r.value(0).trimmed().isEmpty(); });
-  if (allNamed) doc_.TakeStep();
+  // The step of editing the cell waits for the first change of its text: selecting alone changes
+  // nothing, so it must not make closing ask.
+  cellStepPending_ = allNamed;
   doc_.Table().CurrentRow = row;
   UpdateFormulaStatus(row);
 }
@@ -413,9 +416,9 @@ void FormulaTablePanel::RunMeasureCommand(int kind) {
 }
 
 void FormulaTablePanel::InsertMeasure(int kind, int position) {
-  doc_.TakeStep();
   const int s = doc_.FindSelected();
   if (s < 0) return;
+  TakeCellStep();
   // The name typed in the measure panel is accepted first; without the panel, the figure's own.
   const auto* nameEdit = window()->findChild<QLineEdit*>(QStringLiteral("NameFiguraEdit1"));
   const QString typed = nameEdit ? nameEdit->text() : doc_.Figures()[static_cast<std::size_t>(s)].Name;
@@ -438,8 +441,12 @@ void FormulaTablePanel::InsertMeasure(int kind, int position) {
       inserted = static_cast<int>(RowCell(rows, row, 1).size()) - before;
       docRows = std::move(rows);
     });
-    if (doc_.Figures()[static_cast<std::size_t>(s)].Name != oldName) doc_.Notify(SchemeChange::Figures);
-    if (!ok) return;
+    const bool renamed = doc_.Figures()[static_cast<std::size_t>(s)].Name != oldName;
+    if (renamed) doc_.Notify(SchemeChange::Figures);
+    if (!ok) {
+      if (!renamed) doc_.DropStep(true);
+      return;
+    }
     doc_.Notify(SchemeChange::Rows);
   }
   FormulaStringGrid* grid = Grid;
@@ -473,11 +480,11 @@ void FormulaTablePanel::AddFormulaItem1Click() {
 
 void FormulaTablePanel::DeleteFormulaItem1Click() {
   if (CurrentPrompter().Ask(doc_.State().Title, QStringLiteral("Удалить формулу?")) != Answer::Yes) return;
-  doc_.TakeStep();
   FormulaStringGrid* grid = Grid;
   grid->HideEditor();
   const int row = grid->currentRow();
   if (row < 0 || row >= doc_.Rows().size()) return;
+  TakeCellStep();
   if (doc_.Rows().size() < 2)
     doc_.ResetRows();
   else
@@ -487,13 +494,21 @@ void FormulaTablePanel::DeleteFormulaItem1Click() {
 void FormulaTablePanel::CopyFormulaItem1Click() { Grid->CopyToClipboard(); }
 
 void FormulaTablePanel::CutFormulaItem1Click() {
-  doc_.TakeStep();
+  if (Grid->SelLength() <= 0) return;
+  TakeCellStep();
   Grid->CutToClipboard();
 }
 
 void FormulaTablePanel::PasteFormulaItem1Click() {
-  doc_.TakeStep();
+  const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+  if (!clip || !clip->hasText()) return;
+  TakeCellStep();
   Grid->PasteFromClipboard();
+}
+
+void FormulaTablePanel::TakeCellStep() {
+  cellStepPending_ = false;
+  doc_.TakeStep();
 }
 
 void FormulaTablePanel::SelectFormulaItem1Click() { Grid->SelectAllText(); }
@@ -501,18 +516,18 @@ void FormulaTablePanel::SelectFormulaItem1Click() { Grid->SelectAllText(); }
 void FormulaTablePanel::AddInFormulaPlusItem1Click(QAction* item) {
   const QString text = item->text().trimmed();
   const int position = Grid->SelStart() + 1;
-  doc_.TakeStep();
+  TakeCellStep();
   InsertIntoFormula(text, position);
   EvaluateCurrentRow(false);
 }
 
 void FormulaTablePanel::SubMenu1Click(QAction* item) {
-  doc_.TakeStep();
   const int position = Grid->SelStart() + 1;
   const auto& list = UtilsMenuItems;
   const auto it =
       std::find_if(list.begin(), list.end(), [item](const stUtilsMenuItem& u) { return u.Item->text() == item->text(); });
   if (it == list.end()) return;
+  TakeCellStep();
   InsertIntoFormula(it->Name, position);
   EvaluateCurrentRow(true);
 }

@@ -85,6 +85,8 @@ class FormulaTablePanel : public QWidget {
   void RunMeasureCommand(int kind);
   // The value cell of the grid's current row computed again; showMessages tells a failure.
   void EvaluateCurrentRow(bool showMessages);
+  // The undo step of a change to the current cell; a step still owed for selecting it is this one.
+  void TakeCellStep();
 
   SchemeDocument& doc_;
   Hooks hooks_;
@@ -111,6 +113,7 @@ class FormulaTablePanel : public QWidget {
   std::vector<stUtilsMenuItem> UtilsMenuItems;
   int Quiet = 0;        // the grid is being filled from code: a moved current cell is no user's choice
   bool InExit = false;  // the messages of leaving the grid move the focus again
+  bool cellStepPending_ = false;  // the cell selected last has had no step for its editing yet
 };
 
 }  // namespace korvan

@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QToolButton>
 
+#include <cmath>
 #include <functional>
 
 #include "app/panels/MeasurePanel.h"
@@ -249,6 +250,14 @@ void MeasurePanel::SetMeasure(bool width, const QString& text) {
     return;
   }
   const double value = StrtodText(text);
+  const stFigure& shown = doc_.Figures()[static_cast<std::size_t>(s)];
+  const double old = width ? shown.Width : shown.Height;
+  // The step of typing in the edit waits for the first measure that differs: entering the edit,
+  // or typing "2." after "2", changes nothing and must not make closing ask.
+  if (measureStepPending_ && !(value == old || (std::isnan(value) && std::isnan(old)))) {
+    measureStepPending_ = false;
+    doc_.TakeStep();
+  }
   doc_.Change(SchemeChange::Measures, [&](stScena& scene, FormulaGrid&) {
     stFigure& f = scene.Figures[static_cast<std::size_t>(s)];
     (width ? f.Width : f.Height) = value;
@@ -259,7 +268,7 @@ void MeasurePanel::WFigureEdit1Change() { SetMeasure(true, WFigureEdit1->text())
 
 void MeasurePanel::HFigureEdit1Change() { SetMeasure(false, HFigureEdit1->text()); }
 
-void MeasurePanel::WFigureEdit1Enter() { doc_.TakeStep(); }
+void MeasurePanel::WFigureEdit1Enter() { measureStepPending_ = true; }
 
 void MeasurePanel::WFigureEdit1KeyUp() {
   // What is being typed in the edit stays as typed.

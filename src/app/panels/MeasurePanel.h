@@ -76,6 +76,7 @@ class MeasurePanel : public QWidget {
   SchemeDocument& doc_;
   Hooks hooks_;
   bool typing_ = false;
+  bool measureStepPending_ = false;  // the length or height edit was entered; no step for it yet
   // Watches the three edits' keys and focus.
   QObject* editHook_ = nullptr;
   QLabel* WFigureLabel1 = nullptr;
