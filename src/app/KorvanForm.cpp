@@ -333,6 +333,7 @@ QWidget* TKorvanForm1::BuildBottomPanel() {
   hooks.currentRow = [this] { return FormulaStringGrid1->currentRow(); };
   hooks.save = [this] { return SaveCurrentScheme(); };
   hooks.sent = [this] { close(); };
+  hooks.acceptTyped = [this] { return AcceptTypedEdits(); };
   measures_ = new MeasurePanel(doc_, std::move(hooks));
   figureRow->insertWidget(0, measures_);
   figureRow->addWidget(FigureComboBox1);
@@ -409,6 +410,15 @@ void TKorvanForm1::OpenCurrentScheme() {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   doc_.Load(doc_.State().ShemaFile);
   QGuiApplication::restoreOverrideCursor();
+  // A scheme of another format has been told by the reader; a file that could not be read at all
+  // is told here, so that the empty scheme shown is not taken for its content.
+  if (const QString& unread = doc_.UnreadFile(); !unread.isEmpty()) {
+    const QFileInfo file(unread);
+    if (!file.isFile())
+      CurrentPrompter().Warn(doc_.State().Title, QStringLiteral("Это не файл схемы: ") + unread);
+    else if (!file.isReadable())
+      CurrentPrompter().Warn(doc_.State().Title, QStringLiteral("Нет доступа к файлу схемы: ") + unread);
+  }
 }
 
 void TKorvanForm1::changeEvent(QEvent* event) {
@@ -423,9 +433,14 @@ void TKorvanForm1::FormActivate() {
   bsRibbon1->setFocus();
 }
 
+bool TKorvanForm1::AcceptTypedEdits() {
+  return measures_->CommitTypedName() && formula_->AcceptTypedName();
+}
+
 bool TKorvanForm1::FormCloseQuery() {
   // Written on every attempt, also one the user then cancels.
   SaveSettings(doc_.State().SettingsFile);
+  if (!AcceptTypedEdits()) return false;
   if (!doc_.HasChanges()) return true;
   switch (CurrentPrompter().Ask(doc_.State().Title, QStringLiteral("Сохранить схему?"))) {
     case Answer::Cancel:
@@ -441,13 +456,36 @@ bool TKorvanForm1::FormCloseQuery() {
 
 bool TKorvanForm1::SaveCurrentScheme() { return SaveSchemeTo(doc_.State().ShemaFile); }
 
-bool TKorvanForm1::SaveSchemeTo(const QString& path) {
+bool TKorvanForm1::SaveSchemeTo(const QString& target, SchemeDocument::SaveTarget kind) {
+  if (!AcceptTypedEdits()) return false;
+  QString path = target;
+  // What is open is not the scheme of a file that could not be read: that file is never written
+  // over unasked, the scheme goes to another file the user picks.
+  if (!doc_.UnreadFile().isEmpty() && QFileInfo(path) == QFileInfo(doc_.UnreadFile())) {
+    if (CurrentPrompter().Ask(doc_.State().Title, QStringLiteral("Файл схемы \"") + path +
+                                                      QStringLiteral("\" не удалось прочитать, сохранение заменило бы "
+                                                                     "его. Сохранить схему в другой файл?")) != Answer::Yes)
+      return false;
+    path = CurrentPrompter().SaveFileName(QStringLiteral("Сохранить схему"), doc_.State().ShemaFolder,
+                                          doc_.State().ShemaExt.mid(1),
+                                          QStringLiteral("Схема (*") + doc_.State().ShemaExt + QLatin1Char(')'));
+    if (path.isEmpty()) return false;
+  }
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const SchemeDocument::SaveResult result = doc_.Save(path);
+  const SchemeDocument::SaveResult result = doc_.Save(path, kind);
   QGuiApplication::restoreOverrideCursor();
   if (!result.Saved) {
     CurrentPrompter().Warn(doc_.State().Title, QStringLiteral("Не удалось сохранить схему: ") + path);
     return false;
+  }
+  if (path != target && kind == SchemeDocument::SaveTarget::OwnFile) {
+    // The scheme now lives in the file the user picked; the list shows it when it is one of the folder's.
+    EditorState& state = doc_.State();
+    state.ShemaFile = path;
+    FillShemaList();
+    schemeList_->SelectPath(path, [&state](const QString& item) {
+      return SchemePathForItem(state.ShemaFolder, item, state.ShemaExt);
+    });
   }
   // The scheme is safe, but the estimate program must learn that its file is missing.
   if (!result.Exchanged)

@@ -335,8 +335,11 @@ class TKorvanForm1 : public QMainWindow {
 
   // Saves the open scheme and writes the exchange file; a failure is told to the user.
   bool SaveCurrentScheme();
-  // The same to path, which need not be ShemaFile.
-  bool SaveSchemeTo(const QString& path);
+  // The same to path, which need not be ShemaFile; a copy leaves the scheme counting as changed.
+  bool SaveSchemeTo(const QString& path, SchemeDocument::SaveTarget kind = SchemeDocument::SaveTarget::OwnFile);
+  // The figure name and the formula name being typed are accepted, as Enter accepts them, before
+  // anything saves, closes, switches or sends; false when one was refused (its reason shown).
+  bool AcceptTypedEdits();
   bool FormCloseQuery();
   void FormActivate();
   void FormDestroy();

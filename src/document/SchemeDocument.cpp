@@ -1,5 +1,7 @@
 #include "document/SchemeDocument.h"
 
+#include <QFileInfo>
+
 #include <utility>
 
 #include "editing/Selection.h"
@@ -47,6 +49,7 @@ void SchemeDocument::ResetRows() {
 void SchemeDocument::Reset() {
   Batch batch(*this);
   table_.OldNameFormula = stOldNameFormula{};
+  unreadFile_.clear();
   ClearScene(scene_);
   ResetRows();
   Notify(kWholeScheme);
@@ -60,6 +63,7 @@ bool SchemeDocument::Load(const QString& path, SchemeLoad mode) {
     if (mode == SchemeLoad::Values) hooks.proposeFormulaName = nullptr;
   }
   const bool loaded = LoadShemaFile(path, scene_, rows_, state_, hooks);
+  unreadFile_ = !loaded && QFileInfo::exists(path) ? path : QString();
   UpdateFormulaStatus(rows_, table_.CurrentRow, scene_.Figures, state_, table_);
   undo_.clear();
   redo_.clear();
@@ -68,11 +72,13 @@ bool SchemeDocument::Load(const QString& path, SchemeLoad mode) {
   return loaded;
 }
 
-SchemeDocument::SaveResult SchemeDocument::Save(const QString& path) {
+SchemeDocument::SaveResult SchemeDocument::Save(const QString& path, SaveTarget target) {
   SaveResult result;
   result.Saved = SaveShemaFile(path, scene_, rows_, state_);
   if (!result.Saved) return result;
   result.Exchanged = WriteExchangeFile(link_.SmetaFileArg, link_.SmetaNormaFormula, scene_.Figures, rows_, state_, link_);
+  if (target == SaveTarget::Copy) return result;
+  if (QFileInfo(path) == QFileInfo(unreadFile_)) unreadFile_.clear();
   MarkSaved();
   return result;
 }

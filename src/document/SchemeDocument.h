@@ -90,6 +90,10 @@ class SchemeDocument : public QObject {
   // emptied and the scheme counts as unchanged. False when the file is missing or not a scheme
   // (the scene is then empty).
   bool Load(const QString& path, SchemeLoad mode = SchemeLoad::Editor);
+  // The file the open scheme came from when it exists but could not be read (another format, no
+  // permission, not a regular file), else empty: what is open is not that file's scheme, and
+  // saving over it would destroy it.
+  const QString& UnreadFile() const { return unreadFile_; }
   // Writes the scheme to path, then the estimate program's exchange file when linked. Once the
   // scheme is written the histories are emptied and it counts as unchanged, even when the exchange
   // file could not be written.
@@ -97,7 +101,10 @@ class SchemeDocument : public QObject {
     bool Saved = false;
     bool Exchanged = false;  // true also when there is no estimate program
   };
-  SaveResult Save(const QString& path);
+  // A copy (saving to an outside file) leaves the histories and the changed flag alone: the
+  // scheme's own file is still the old one.
+  enum class SaveTarget { OwnFile, Copy };
+  SaveResult Save(const QString& path, SaveTarget target = SaveTarget::OwnFile);
   // The histories emptied and the scheme unchanged, as after a save.
   void MarkSaved();
 
@@ -167,6 +174,7 @@ class SchemeDocument : public QObject {
   FormulaTableState table_;
   OtherSchemeNames otherNames_;
   int batchDepth_ = 0;
+  QString unreadFile_;
   bool modifiedBeforeStep_ = false;  // the changed flag before the newest TakeStep
   SchemeChanges pending_;
 };

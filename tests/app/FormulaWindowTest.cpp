@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/formula/FormulaGrid.h"
 #include "app/KorvanForm.h"
 #include "common/QtPrinters.h"
@@ -29,6 +31,7 @@ namespace korvan {
 namespace {
 
 using test::NamedRect;
+using Shown = test::ScriptedPrompter::Shown;
 
 QStringList Row(const QString& name, const QString& formula, const QString& value = QString()) {
   return {name, formula, value};
@@ -404,6 +407,73 @@ TEST_F(FormulaWindowTest, OperatorItemsInsertTheirTrimmedSignAtTheCaret) {
   EXPECT_EQ(Cell(0, 1), QStringLiteral("(1-3^0.5+1"));
   EXPECT_EQ(Cell(0, 2), QString());
   EXPECT_TRUE(prompter_.shown.isEmpty());
+}
+
+TEST_F(FormulaWindowTest, ANameTypedIntoANameCellIsRenamedInEveryFormulaHoweverItIsAccepted) {
+  // Each way of accepting the name typed for row A, and the answer it needs, if any.
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"Enter", [this] { QTest::keyClick(grid_->InplaceEditor(), Qt::Key_Return); }},
+      {"a click on another row", [this] { grid_->setCurrentCell(1, 1); }},
+      {"another control", [this] { form_->findChild<QWidget*>(QStringLiteral("FigureComboBox1"))->setFocus(); }},
+      {"Ctrl+S", [this] { form_->SaveShemaItem1Click(); }},
+      {"the close question",
+       [this] {
+         prompter_.QueueAnswer(Answer::Cancel);
+         form_->close();
+       }},
+      {"the switch question",
+       [this] {
+         prompter_.QueueInput(QStringLiteral("Новая"));
+         prompter_.QueueAnswer(Answer::Cancel);
+         form_->CreateNewShema();
+       }},
+      {"sending",
+       [this] {
+         prompter_.QueueAnswer(Answer::No);
+         Item("AddFormulaInSmetaItem1")->trigger();
+       }},
+  };
+  for (const auto& [how, accept] : ways) {
+    Start({}, {Row(QStringLiteral("A"), QStringLiteral("2+3")), Row(QStringLiteral("B"), QStringLiteral("A*2"))},
+          true);
+    QLineEdit* editor = EditCell(0, 0);
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    Type(editor, QStringLiteral("Итог"));
+    EXPECT_EQ(Cell(1, 2), QString()) << how;  // "A" stands for nothing while the name is typed
+    accept();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Cell(0, 0), QStringLiteral("Итог")) << how;
+    EXPECT_EQ(Cell(1, 1), QStringLiteral("Итог*2")) << how;
+    EXPECT_EQ(Cell(1, 2), QStringLiteral("10.0")) << how;  // the users of the name recalculated
+    for (const auto& shown : prompter_.shown) EXPECT_NE(shown.kind, Shown::Warning) << how;
+    prompter_.shown.clear();
+  }
+}
+
+TEST_F(FormulaWindowTest, ANameRefusedOnLeavingItsCellGetsTheCellBackAndIsRenamedOnceGood) {
+  Start({}, {Row(QStringLiteral("A"), QStringLiteral("2+3")), Row(QStringLiteral("B"), QStringLiteral("A*2"))});
+  QLineEdit* editor = EditCell(0, 0);
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  Type(editor, QStringLiteral("B"));
+  grid_->setCurrentCell(1, 1);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(prompter_.shown.size(), 1);
+  EXPECT_EQ(prompter_.shown[0].text, QStringLiteral("Имя формулы уже используется!"));
+  EXPECT_EQ(grid_->currentRow(), 0);
+  EXPECT_EQ(grid_->currentColumn(), 0);
+  EXPECT_EQ(Cell(1, 1), QStringLiteral("A*2"));  // nothing renamed to a name in use
+
+  editor = grid_->InplaceEditor();
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  Type(editor, QStringLiteral("C"));
+  grid_->setCurrentCell(1, 1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(prompter_.shown.size(), 1);
+  EXPECT_EQ(Cell(1, 1), QStringLiteral("C*2"));  // from the name before the refused one
+  EXPECT_EQ(Cell(1, 2), QStringLiteral("10.0"));
 }
 
 TEST_F(FormulaWindowTest, ClipboardItemsWorkInTheCellEditorAndCutTakesASnapshot) {

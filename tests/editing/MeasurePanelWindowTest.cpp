@@ -204,6 +204,45 @@ TEST_F(MeasurePanelWindowTest, EachKeyInTheLengthRecomputesTheFormulasAndKeepsTh
   EXPECT_EQ(prompter_.shown.size(), 0);
 }
 
+TEST_F(MeasurePanelWindowTest, ATypedNameIsKeptWhenTheEditIsLeftAsTheMeasuresAre) {
+  const std::pair<const char*, std::function<void(QLineEdit*)>> ways[] = {
+      {"Tab", [](QLineEdit* name) { QTest::keyClick(name, Qt::Key_Tab); }},
+      {"a click on another control", [this](QLineEdit*) { Edit("WFigureEdit1")->setFocus(Qt::MouseFocusReason); }},
+      {"a click on another figure", [this](QLineEdit*) { ClickFigure(250, 40); }},
+      {"Ctrl+S", [this](QLineEdit*) { form_->SaveShemaItem1Click(); }},
+  };
+  for (const auto& [how, leave] : ways) {
+    Start({Named(Rect(10, 10, 100, 80), QStringLiteral("А"), 2, 3), Named(Rect(200, 10, 300, 80), QStringLiteral("Б"))},
+          {{QStringLiteral("Ф"), QStringLiteral("А_Площадь"), QString()}});
+    ClickFigure(50, 40);
+    QLineEdit* name = Edit("NameFiguraEdit1");
+    name->setFocus(Qt::MouseFocusReason);
+    name->selectAll();
+    TypeInto(name, QStringLiteral("Стена"));
+    leave(name);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Figures()[0].Name, QStringLiteral("Стена")) << how;
+    EXPECT_EQ(Cell(0, 1), QStringLiteral("Стена_Площадь")) << how;
+    EXPECT_EQ(Cell(0, 2), QStringLiteral("6.0")) << how;
+    EXPECT_EQ(prompter_.shown.size(), 0) << how;
+  }
+
+  // A name refused on leaving says why, as Enter does, and the figure keeps its name.
+  Start({Named(Rect(10, 10, 100, 80), QStringLiteral("А")), Named(Rect(200, 10, 300, 80), QStringLiteral("Б"))});
+  ClickFigure(50, 40);
+  QLineEdit* name = Edit("NameFiguraEdit1");
+  name->setFocus(Qt::MouseFocusReason);
+  name->selectAll();
+  TypeInto(name, QStringLiteral("Б"));
+  QTest::keyClick(name, Qt::Key_Tab);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(prompter_.shown.size(), 1);
+  EXPECT_EQ(prompter_.shown[0].text, QStringLiteral("Имя фигуры уже используется!"));
+  EXPECT_EQ(Figures()[0].Name, QStringLiteral("А"));
+  EXPECT_TRUE(Red(name));
+  EXPECT_TRUE(form_->Document().UndoList().empty());
+}
+
 TEST_F(MeasurePanelWindowTest, EnterInTheNameEditRenamesInFiguresAndFormulas) {
   Start({Named(Rect(10, 10, 100, 80), QStringLiteral("А"), 2, 3), Named(Rect(200, 10, 300, 80), QStringLiteral("Б"))},
         {{QStringLiteral("Ф"), QStringLiteral("А_Площадь+А_Длина"), QString()}});

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/KorvanForm.h"
 #include "common/QtPrinters.h"
 #include "common/ScriptedPrompter.h"
@@ -177,7 +179,7 @@ TEST_F(LibraryWindowTest, ANewSchemeWhileEditsAreUnsavedAsksOnce) {
   auto form = Start();
   Edit(*form);
   prompter_.QueueInput(QStringLiteral("Новая"));
-  prompter_.QueueAnswer(Answer::Cancel);  // counts as No
+  prompter_.QueueAnswer(Answer::No);
   ASSERT_TRUE(form->CreateNewShema());
   ASSERT_EQ(Kinds(), (QList<Shown::Kind>{Shown::Input, Shown::Question}));
   EXPECT_EQ(prompter_.shown[1].text, QStringLiteral("Сохранить схему?"));
@@ -187,6 +189,42 @@ TEST_F(LibraryWindowTest, ANewSchemeWhileEditsAreUnsavedAsksOnce) {
   EXPECT_EQ(form->ShemaList()->currentText(), QStringLiteral("Новая"));
   EXPECT_EQ(FiguresOnDisk(Folder() + QStringLiteral("A.kvn")), 2u);   // not saved
   EXPECT_FALSE(QFileInfo::exists(Folder() + QStringLiteral("Новая.kvn")));  // not written until saved
+}
+
+TEST_F(LibraryWindowTest, CancelOnTheSaveQuestionKeepsTheOpenSchemeWithItsEditsAndHistory) {
+  QTemporaryDir elsewhere;
+  const QString external = elsewhere.path() + QStringLiteral("/Чужая.kvn");
+  WriteScheme(external, 3);
+  // Every way of leaving the open scheme for another, and what it asks before the question.
+  const std::pair<const char*, std::function<void(TKorvanForm1&)>> switches[] = {
+      {"the list", [](TKorvanForm1& form) { form.ShemaComboBox1Select(1); }},
+      {"a new scheme",
+       [this](TKorvanForm1& form) {
+         prompter_.QueueInput(QStringLiteral("Новая"));
+         EXPECT_FALSE(form.CreateNewShema());
+       }},
+      {"an outside file",
+       [this, external](TKorvanForm1& form) {
+         prompter_.QueueFileName(external);
+         form.OpenExternalShema();
+       }},
+  };
+  for (const auto& [what, leave] : switches) {
+    WriteScheme(Folder() + QStringLiteral("A.kvn"), 2);
+    WriteScheme(Folder() + QStringLiteral("B.kvn"), 3);
+    auto form = Start();
+    Edit(*form);
+    prompter_.shown.clear();
+    prompter_.QueueAnswer(Answer::Cancel);
+    leave(*form);
+    EXPECT_EQ(prompter_.shown.last().text, QStringLiteral("Сохранить схему?")) << what;
+    EXPECT_EQ(form->Document().State().ShemaFile, Folder() + QStringLiteral("A.kvn")) << what;
+    EXPECT_EQ(form->Document().Scene().Figures.size(), 1u) << what;
+    EXPECT_EQ(form->Document().UndoList().size(), 1u) << what;
+    EXPECT_EQ(form->ShemaList()->currentText(), QStringLiteral("A")) << what;
+    EXPECT_EQ(FiguresOnDisk(Folder() + QStringLiteral("A.kvn")), 2u) << what;
+    EXPECT_FALSE(QFileInfo::exists(Folder() + QStringLiteral("Новая.kvn"))) << what;
+  }
 }
 
 TEST_F(LibraryWindowTest, YesOnTheSaveQuestionOfASwitchSavesTheSchemeLeft) {
@@ -221,7 +259,7 @@ TEST_F(LibraryWindowTest, ASwitchWhoseSaveFailsKeepsTheSchemeAndItsChanges) {
   EXPECT_EQ(form->ShemaList()->currentIndex(), 0);
 }
 
-TEST_F(LibraryWindowTest, DeleteWithYesThenNoKeepsTheFileReopensTheFirstAndDropsEdits) {
+TEST_F(LibraryWindowTest, DeleteWithYesThenNoKeepsTheFileAndTheOpenSchemeWithItsEdits) {
   WriteScheme(Folder() + QStringLiteral("A.kvn"), 1);
   WriteScheme(Folder() + QStringLiteral("B.kvn"), 3);
   auto form = Start();
@@ -235,11 +273,9 @@ TEST_F(LibraryWindowTest, DeleteWithYesThenNoKeepsTheFileReopensTheFirstAndDrops
   EXPECT_EQ(prompter_.shown[1].text,
             QStringLiteral("Вы уверены что хотите удалить схему без возможности восстановления?"));
   EXPECT_EQ(FiguresOnDisk(Folder() + QStringLiteral("B.kvn")), 3u);
-  EXPECT_EQ(form->ShemaList()->currentIndex(), 0);
-  EXPECT_EQ(form->Document().State().ShemaFile, Folder() + QStringLiteral("A.kvn"));
-  EXPECT_EQ(form->Document().Scene().Figures.size(), 1u);
-  EXPECT_TRUE(form->Document().UndoList().empty());
-  EXPECT_FALSE(form->Document().State().Modified);
+  EXPECT_EQ(form->Document().State().ShemaFile, Folder() + QStringLiteral("B.kvn"));
+  EXPECT_EQ(form->Document().Scene().Figures.size(), 2u);
+  EXPECT_EQ(form->Document().UndoList().size(), 1u);
 }
 
 TEST_F(LibraryWindowTest, DeleteWithYesTwiceRemovesTheFileAndOpensTheFirstLeft) {
@@ -314,8 +350,14 @@ TEST_F(LibraryWindowTest, SaveToAnExternalFileKeepsTheOpenSchemeButEndsItsHistor
   EXPECT_EQ(FiguresOnDisk(copy), 1u);
   EXPECT_EQ(FiguresOnDisk(Folder() + QStringLiteral("A.kvn")), 2u);
   EXPECT_EQ(form->Document().State().ShemaFile, Folder() + QStringLiteral("A.kvn"));
-  EXPECT_TRUE(form->Document().UndoList().empty());
-  EXPECT_FALSE(form->Document().State().Modified);
+  // The scheme's own file still holds the old scheme: closing must still offer to save.
+  EXPECT_EQ(form->Document().UndoList().size(), 1u);
+  EXPECT_TRUE(form->Document().HasChanges());
+  prompter_.QueueAnswer(Answer::Yes);
+  EXPECT_TRUE(form->close());
+  EXPECT_EQ(prompter_.shown.last().text, QStringLiteral("Сохранить схему?"));
+  EXPECT_EQ(FiguresOnDisk(Folder() + QStringLiteral("A.kvn")), 1u);
+  EXPECT_FALSE(form->Document().HasChanges());
 
   // A save that fails is told and keeps the history.
   Edit(*form);
@@ -324,6 +366,36 @@ TEST_F(LibraryWindowTest, SaveToAnExternalFileKeepsTheOpenSchemeButEndsItsHistor
   EXPECT_EQ(prompter_.shown.last().kind, Shown::Warning);
   EXPECT_EQ(form->Document().UndoList().size(), 1u);
   EXPECT_TRUE(form->Document().State().Modified);
+}
+
+TEST_F(LibraryWindowTest, AFileThatCouldNotBeReadIsNeverSavedOverUnasked) {
+  WriteScheme(Folder() + QStringLiteral("A.kvn"), 1);
+  {
+    QFile other(Folder() + QStringLiteral("Чужой.kvn"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("[Common]\r\nFormatFile=Другой формат\r\n");
+  }
+  QTemporaryDir elsewhere;
+  const QString picked = elsewhere.path() + QStringLiteral("/спасённая.kvn");
+  auto form = Start();
+  form->ShemaComboBox1Select(form->ShemaList()->findText(QStringLiteral("Чужой")));
+  EXPECT_EQ(prompter_.shown.last().text, QStringLiteral("Неизвестный формат файла!"));
+  EXPECT_EQ(form->Document().UnreadFile(), Folder() + QStringLiteral("Чужой.kvn"));
+
+  // Saving asks; "No" writes nothing.
+  prompter_.QueueAnswer(Answer::No);
+  form->SaveShemaItem1Click();
+  EXPECT_EQ(prompter_.shown.last().kind, Shown::Question);
+  EXPECT_TRUE(prompter_.shown.last().text.contains(QStringLiteral("не удалось прочитать")));
+  // "Yes" saves to the file the user picks, which becomes the scheme's file.
+  prompter_.QueueAnswer(Answer::Yes);
+  prompter_.QueueFileName(picked);
+  form->SaveShemaItem1Click();
+  EXPECT_EQ(form->Document().State().ShemaFile, picked);
+  EXPECT_TRUE(QFileInfo::exists(picked));
+  QFile kept(Folder() + QStringLiteral("Чужой.kvn"));
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("[Common]\r\nFormatFile=Другой формат\r\n"));
 }
 
 TEST_F(LibraryWindowTest, AddingToTheListStoresTheDrawingUnderTheNameWithTrailingBlanksCut) {

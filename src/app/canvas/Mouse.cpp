@@ -12,6 +12,7 @@
 #include "app/KorvanForm.h"
 #include "app/ToolCursors.h"
 #include "app/canvas/FigureTools.h"
+#include "app/panels/MeasurePanel.h"
 #include "app/panels/PropertyPanel.h"
 #include "editing/Selection.h"
 #include "figures/TableCommands.h"
@@ -56,6 +57,9 @@ std::optional<ColorRef> TKorvanForm1::SceneColorAt(int x, int y) const {
 }
 
 void TKorvanForm1::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+  // The canvas takes no focus, so a name typed for the selected figure is accepted here, before
+  // the press can select another; a refused one stops the press (its reason is shown).
+  if (!measures_->CommitTypedName()) return;
   Drag.StepX = x;
   Drag.StepY = y;
   // A right click with the pipette picks the brush colour instead of opening the menu.

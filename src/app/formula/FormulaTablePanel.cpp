@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -287,7 +288,9 @@ void FormulaTablePanel::ApplyFormulaRows(const FormulaGrid& rows) {
 // ---- Grid events ----
 
 void FormulaTablePanel::FormulaStringGrid1GetEditText(int row, int column) {
-  if (column == 0) doc_.Table().OldNameFormula = stOldNameFormula{RowCell(doc_.Rows(), row, 0), row};
+  // A name refused on leaving its cell keeps the name it replaces until it is accepted.
+  const bool refusedHere = TypedNamePending() && doc_.Table().OldNameFormula.Row == row;
+  if (column == 0 && !refusedHere) doc_.Table().OldNameFormula = stOldNameFormula{RowCell(doc_.Rows(), row, 0), row};
   hooks_.statesChanged();
 }
 
@@ -308,7 +311,7 @@ void FormulaTablePanel::FormulaStringGrid1KeyDown(int key) {
     grid->ShowEditor();
   } else {
     const int row = grid->currentRow();
-    if (ValidateFormulaName(row, true)) {
+    if (AcceptTypedName() && ValidateFormulaName(row, true)) {
       RecalculateRow(row, true);
       grid->HideEditor();
     }
@@ -320,12 +323,43 @@ void FormulaTablePanel::FormulaStringGrid1Exit() {
   if (InExit) return;
   InExit = true;
   const int row = Grid->currentRow();
-  if (ValidateFormulaName(row, true)) RecalculateRow(row, false);
+  if (AcceptTypedName() && ValidateFormulaName(row, true)) RecalculateRow(row, false);
   InExit = false;
 }
 
-void FormulaTablePanel::FormulaStringGrid1SelectCell(int row, int /*column*/) {
+bool FormulaTablePanel::TypedNamePending() const {
+  const stOldNameFormula& old = doc_.Table().OldNameFormula;
+  return old.Row >= 0 && old.Row < doc_.Rows().size() && RowCell(doc_.Rows(), old.Row, 0) != old.Name;
+}
+
+bool FormulaTablePanel::AcceptTypedName() {
+  if (!TypedNamePending()) return true;
+  if (!ValidateFormulaName(doc_.Table().OldNameFormula.Row, true)) return false;
+  // The formulas that used the old name stood for nothing while it was typed.
+  RecalculateAll(false);
+  return true;
+}
+
+void FormulaTablePanel::FormulaStringGrid1SelectCell(int row, int column) {
   if (Quiet > 0) return;
+  // Leaving a name cell accepts the name typed there. Once the click that left it is done, so
+  // that a refusal's message does not open in the middle of it; a refused name gets its cell back.
+  if (TypedNamePending() && (row != doc_.Table().OldNameFormula.Row || column != 0)) {
+    const stOldNameFormula left = doc_.Table().OldNameFormula;
+    QTimer::singleShot(0, this, [this, left] {
+      if (detached_) return;
+      // The name cell opened meanwhile has a record of its own, kept unless this one goes back.
+      const stOldNameFormula opened = doc_.Table().OldNameFormula;
+      doc_.Table().OldNameFormula = left;
+      if (AcceptTypedName()) {
+        if (opened.Row != left.Row) doc_.Table().OldNameFormula = opened;
+        return;
+      }
+      Grid->setCurrentCell(left.Row, 0);
+      FocusGrid(Grid);
+      Grid->ShowEditor();
+    });
+  }
   const FormulaGrid& rows = doc_.Rows();
   const bool allNamed =
       std::all_of(rows.begin(), rows.end(), [](const QStringList& r) { return !r.value(0).trimmed().isEmpty(); });

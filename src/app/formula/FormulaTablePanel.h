@@ -52,6 +52,9 @@ class FormulaTablePanel : public QWidget {
   void FormulaStringGrid1KeyDown(int key);
   void FormulaStringGrid1Exit();
   void FormulaStringGrid1SelectCell(int row, int column);
+  // A formula name typed into a name cell and not yet accepted is checked and, when good, renamed
+  // in every formula, which are then recalculated; false when refused (the reason has been shown).
+  bool AcceptTypedName();
   // Painting's check of a name cell: the checks of ValidateFormulaName, never a message, no rename.
   bool FormulaNameAcceptable(int row);
   // The table operations over the document's rows.
@@ -87,6 +90,8 @@ class FormulaTablePanel : public QWidget {
   void EvaluateCurrentRow(bool showMessages);
   // The undo step of a change to the current cell; a step still owed for selecting it is this one.
   void TakeCellStep();
+  // A name cell's text differs from the name it had when its editor opened.
+  bool TypedNamePending() const;
 
   SchemeDocument& doc_;
   Hooks hooks_;

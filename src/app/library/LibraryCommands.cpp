@@ -51,10 +51,18 @@ void TKorvanForm1::FillShemaList() {
 }
 
 bool TKorvanForm1::SwitchScheme(const QString& path) {
+  if (!AcceptTypedEdits()) return false;
   if (doc_.HasChanges()) {
-    // Cancel counts as No: the switch goes on. A save that failed keeps the scheme open instead,
-    // so that its changes are not lost behind the user's back.
-    if (CurrentPrompter().Ask(doc_.State().Title, kSaveQuestion) == Answer::Yes && !SaveCurrentScheme()) return false;
+    // Cancel, or a save that failed, keeps the scheme open with its changes and histories.
+    switch (CurrentPrompter().Ask(doc_.State().Title, kSaveQuestion)) {
+      case Answer::Cancel:
+        return false;
+      case Answer::No:
+        break;
+      case Answer::Yes:
+        if (!SaveCurrentScheme()) return false;
+        break;
+    }
   }
   doc_.State().ShemaFile = path;
   OpenCurrentScheme();
@@ -126,12 +134,16 @@ void TKorvanForm1::DeleteShema() {
   if (CurrentPrompter().Ask(doc_.State().Title, QStringLiteral("Удалить схему без возможности восстановления?")) !=
       Answer::Yes)
     return;
+  // "No" keeps the scheme open as it is, its changes included.
   if (CurrentPrompter().Ask(doc_.State().Title,
-                            QStringLiteral("Вы уверены что хотите удалить схему без возможности восстановления?")) ==
-          Answer::Yes &&
-      QFileInfo::exists(doc_.State().ShemaFile) && !QFile::remove(doc_.State().ShemaFile))
+                            QStringLiteral("Вы уверены что хотите удалить схему без возможности восстановления?")) !=
+      Answer::Yes)
+    return;
+  if (QFileInfo::exists(doc_.State().ShemaFile) && !QFile::remove(doc_.State().ShemaFile)) {
     CurrentPrompter().Warn(doc_.State().Title, QStringLiteral("Не удалось удалить схему: ") + doc_.State().ShemaFile);
-  // Whatever the answer, the list is read again and its first scheme opened; changes are dropped.
+    return;
+  }
+  // The scheme is gone: the list is read again and its first scheme opened.
   FormCreate();
 }
 
@@ -150,7 +162,7 @@ void TKorvanForm1::SaveExternalShema() {
       QStringLiteral("Схема (*") + doc_.State().ShemaExt + QLatin1Char(')'));
   if (path.isEmpty()) return;
   update();
-  SaveSchemeTo(path);
+  SaveSchemeTo(path, SchemeDocument::SaveTarget::Copy);
 }
 
 void TKorvanForm1::ClearShema() {

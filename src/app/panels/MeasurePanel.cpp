@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
@@ -112,6 +113,7 @@ MeasurePanel::MeasurePanel(SchemeDocument& doc, Hooks hooks, QWidget* parent)
                                                     PerimetrLabel1, PerimetrFigurePanel1})
     row->addWidget(w);
 
+  connect(NameFiguraEdit1, &QLineEdit::textEdited, this, [this] { nameTyped_ = true; });
   connect(WFigureEdit1, &QLineEdit::textChanged, this, &MeasurePanel::WFigureEdit1Change);
   connect(HFigureEdit1, &QLineEdit::textChanged, this, &MeasurePanel::HFigureEdit1Change);
 
@@ -148,6 +150,16 @@ MeasurePanel::MeasurePanel(SchemeDocument& doc, Hooks hooks, QWidget* parent)
       case QEvent::KeyRelease:
         if (measure) WFigureEdit1KeyUp();
         return false;
+      case QEvent::FocusOut: {
+        // A name typed and left by Tab or a click is kept as Enter keeps it. Menus and other
+        // windows only borrow the focus. Accepted once the focus has settled, so that a refusal's
+        // message does not open in the middle of the focus change.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (edit == NameFiguraEdit1 && nameTyped_ && reason != Qt::PopupFocusReason &&
+            reason != Qt::ActiveWindowFocusReason)
+          QTimer::singleShot(0, this, [this] { CommitTypedName(); });
+        return false;
+      }
       case QEvent::FocusIn: {
         // Coming back from a menu or from another window is no new entry into the edit.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -281,13 +293,40 @@ void MeasurePanel::NameFiguraEdit1KeyDown(int key) {
   if (key != 13) return;
   const int s = doc_.FindSelected();
   if (s < 0) return;
-  const QString name = NameFiguraEdit1->text().trimmed();
+  nameTyped_ = false;
+  RenameFigureTo(s, NameFiguraEdit1->text());
+}
+
+bool MeasurePanel::CommitTypedName() {
+  if (!nameTyped_ || editHook_ == nullptr) return true;
+  nameTyped_ = false;
+  // The figure whose name the edit showed, also when the selection has moved on since.
+  const std::vector<stFigure>& figures = doc_.Figures();
+  int s = doc_.FindSelected();
+  if (s < 0 || figures[static_cast<std::size_t>(s)].Guid != nameFigureGuid_) {
+    s = -1;
+    if (!nameFigureGuid_.isEmpty())
+      for (std::size_t i = 0; i < figures.size(); ++i)
+        if (figures[i].Guid == nameFigureGuid_) s = static_cast<int>(i);
+  }
+  if (s < 0) return true;
+  return RenameFigureTo(s, NameFiguraEdit1->text());
+}
+
+bool MeasurePanel::RenameFigureTo(int index, const QString& text) {
+  const QString name = text.trimmed();
+  // The figure's own name again is no change and no undo step.
+  if (name == doc_.Figures()[static_cast<std::size_t>(index)].Name) {
+    SetEditColor(NameFiguraEdit1, false);
+    return true;
+  }
   const bool renamed = doc_.Edit(SchemeChanges(SchemeChange::Figures) | SchemeChange::Rows,
                                  [&](stScena& scene, FormulaGrid& rows) {
-                                   return RenameFigure(scene.Figures[static_cast<std::size_t>(s)], name, rows,
+                                   return RenameFigure(scene.Figures[static_cast<std::size_t>(index)], name, rows,
                                                        doc_.Naming());
                                  });
   SetEditColor(NameFiguraEdit1, !renamed);
+  return renamed;
 }
 
 void MeasurePanel::ShowFigureMeasures(const stFigure& figure) {
@@ -298,6 +337,13 @@ void MeasurePanel::ShowFigureMeasures(const stFigure& figure) {
     const QString height = ZString::FormatNumber(figure.Height);
     if (WFigureEdit1->text() != width) WFigureEdit1->setText(width);
     if (HFigureEdit1->text() != height) HFigureEdit1->setText(height);
+    // A name being typed for this figure stays until it is accepted or left.
+    if (nameTyped_ && figure.Guid == nameFigureGuid_) {
+      ShowAreaAndPerimeter(figure);
+      return;
+    }
+    nameTyped_ = false;
+    nameFigureGuid_ = figure.Guid;
     if (NameFiguraEdit1->text() != figure.Name) NameFiguraEdit1->setText(figure.Name);
   }
   SetEditColor(NameFiguraEdit1, false);
@@ -305,6 +351,8 @@ void MeasurePanel::ShowFigureMeasures(const stFigure& figure) {
 }
 
 void MeasurePanel::ClearFigureMeasures() {
+  nameTyped_ = false;
+  nameFigureGuid_.clear();
   for (QLineEdit* edit : {WFigureEdit1, HFigureEdit1, NameFiguraEdit1}) {
     const QSignalBlocker block(edit);
     edit->clear();
@@ -358,6 +406,7 @@ void MeasurePanel::TextSelectAllItem1Click() {
 void MeasurePanel::SendToSmeta(int column) {
   // Without an estimate program there is nobody to send to.
   if (!doc_.Link().Linked()) return;
+  if (!hooks_.acceptTyped()) return;
   const SendResult result = korvan::SendToSmeta(column, hooks_.currentRow(), doc_.Rows(), doc_.Naming(),
                                                 doc_.HasChanges(), hooks_.save);
   switch (result) {

@@ -28,6 +28,7 @@ class MeasurePanel : public QWidget {
     std::function<int()> currentRow;   // the formula grid's current row
     std::function<bool()> save;        // the open scheme saved; false when that failed
     std::function<void()> sent;        // the estimate program has its answer
+    std::function<bool()> acceptTyped; // names still being typed accepted; false when one was refused
   };
 
   MeasurePanel(SchemeDocument& doc, Hooks hooks, QWidget* parent = nullptr);
@@ -61,6 +62,9 @@ class MeasurePanel : public QWidget {
   void TextDeleteItem1Click();
   void TextSelectAllItem1Click();
   void SendToSmeta(int column);
+  // A figure name typed into the name edit and not yet accepted is given to the figure it was
+  // typed for, as Enter gives it; false when it was refused (the reason has been shown).
+  bool CommitTypedName();
 
   // The send commands, for the formula grid's menu to carry.
   QAction* AddFormulaInSmetaItem1 = nullptr;
@@ -72,10 +76,14 @@ class MeasurePanel : public QWidget {
   QLineEdit* ActiveMeasureEdit() const;
   // A measure typed into the selected figure, part of the step taken when its edit was entered.
   void SetMeasure(bool width, const QString& text);
+  // Figure index renamed to text (trimmed) in one undo step, the edit red when refused.
+  bool RenameFigureTo(int index, const QString& text);
 
   SchemeDocument& doc_;
   Hooks hooks_;
   bool typing_ = false;
+  bool nameTyped_ = false;       // the name edit holds text the user typed, not yet accepted
+  QString nameFigureGuid_;       // the figure whose name the name edit shows
   bool measureStepPending_ = false;  // the length or height edit was entered; no step for it yet
   // Watches the three edits' keys and focus.
   QObject* editHook_ = nullptr;
