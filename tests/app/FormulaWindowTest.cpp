@@ -231,18 +231,49 @@ TEST_F(FormulaWindowTest, MeasureKeysInsertAtTheCaretOfTheFormulaEditor) {
   ASSERT_EQ(prompter_.shown.size(), 1);
   EXPECT_EQ(prompter_.shown[0].caption, QStringLiteral("Формула"));
   prompter_.shown.clear();
-  // The editor that opens afresh has its whole text selected: the caret is then the start.
+  // The editor had its caret at the end when the focus left it; the formula changed meanwhile, so
+  // the measure goes at the end of the new text.
   QWidget* combo = form_->findChild<QWidget*>(QStringLiteral("FigureComboBox1"));
   combo->setFocus();
-  SetCell(0, 1, QStringLiteral("+1"));
+  SetCell(0, 1, QStringLiteral("1+"));
   QTest::keyClick(combo, Qt::Key_F5);
-  EXPECT_EQ(Cell(0, 1), QStringLiteral("Стена_Длина+1"));
+  EXPECT_EQ(Cell(0, 1), QStringLiteral("1+Стена_Длина"));
   EXPECT_EQ(Cell(0, 2), QStringLiteral("3.0"));
   Type(grid_->InplaceEditor(), QStringLiteral("+"));
   QTest::keyClick(grid_->InplaceEditor(), Qt::Key_F6);
-  EXPECT_EQ(Cell(0, 1), QStringLiteral("Стена_Длина+Стена_Высота+1"));
+  EXPECT_EQ(Cell(0, 1), QStringLiteral("1+Стена_Длина+Стена_Высота"));
   EXPECT_EQ(Cell(0, 2), QStringLiteral("6.0"));
   EXPECT_TRUE(prompter_.shown.isEmpty());
+}
+
+TEST_F(FormulaWindowTest, MeasureKeysInsertWhereTheUserLeftTheCaretAlsoAfterPickingAFigure) {
+  Start({NamedRect(QStringLiteral("Стена"), 2, 3, 10), NamedRect(QStringLiteral("Окно"), 1, 1, 100)},
+        {Row(QStringLiteral("A"), QString())});
+  const auto key = [this](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : form_.get();
+    QTest::keyClick(target, k, mods);
+  };
+  Child<QToolButton>("NoneSpeedButton1")->click();
+  DoubleClick(30, 30);  // Стена
+  key(Qt::Key_F3, Qt::ControlModifier);
+  EXPECT_EQ(Cell(0, 1), QStringLiteral("Стена_Площадь"));
+  key(Qt::Key_Plus);
+  DoubleClick(120, 30);  // Окно
+  key(Qt::Key_F3, Qt::ControlModifier);
+  EXPECT_EQ(Cell(0, 1), QStringLiteral("Стена_Площадь+Окно_Площадь"));
+  EXPECT_EQ(Cell(0, 2), QStringLiteral("7.0"));
+
+  // A caret put in the middle stays there while the focus goes elsewhere and the editor closes.
+  QLineEdit* editor = grid_->InplaceEditor();
+  ASSERT_NE(editor, nullptr);
+  editor->setCursorPosition(QStringLiteral("Стена_Площадь").size());
+  Child<QWidget>("FigureComboBox1")->setFocus(Qt::MouseFocusReason);
+  grid_->HideEditor();
+  DoubleClick(30, 30);
+  key(Qt::Key_F5);
+  EXPECT_EQ(Cell(0, 1), QStringLiteral("Стена_ПлощадьСтена_Длина+Окно_Площадь"));
+  ASSERT_NE(grid_->InplaceEditor(), nullptr);
+  EXPECT_EQ(grid_->InplaceEditor()->cursorPosition(), QStringLiteral("Стена_ПлощадьСтена_Длина").size());
 }
 
 TEST_F(FormulaWindowTest, MeasureCommandsNeedANamedSelectedFigureAndTheirButtonsSaySo) {

@@ -36,8 +36,19 @@ void FormulaStringGrid::HideEditor() {
 }
 
 void FormulaStringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
-  if (editor == editor_) editor_ = nullptr;
+  if (editor == editor_) {
+    if (editorCell_.isValid() && handlers.editorClosing)
+      handlers.editorClosing(editorCell_.row(), editorCell_.column(), InsertPosition());
+    editor_ = nullptr;
+  }
   QTableWidget::closeEditor(editor, hint);
+}
+
+int FormulaStringGrid::InsertPosition() const {
+  if (!editor_) return -1;
+  const QString text = editor_->text();
+  if (!text.isEmpty() && editor_->selectedText() == text) return -1;
+  return SelStart();
 }
 
 int FormulaStringGrid::SelStart() const {
@@ -142,6 +153,7 @@ QWidget* FormulaGridDelegate::createEditor(QWidget* parent, const QStyleOptionVi
     if (cell.isValid() && grid->handlers.setEditText) grid->handlers.setEditText(cell.row(), cell.column(), text);
   });
   grid_->editor_ = editor;
+  grid_->editorCell_ = cell;
   return editor;
 }
 

@@ -25,6 +25,8 @@ class FormulaStringGrid : public QTableWidget {
     std::function<bool(int row)> nameAcceptable;            // painting asks; must never prompt
     // Ctrl+C, Ctrl+X, Ctrl+V and Ctrl+A in the editor; true when taken.
     std::function<bool(const QKeyCombination& key)> editorKey;
+    // The editor of a cell is closing with its caret at position (InsertPosition).
+    std::function<void(int row, int column, int position)> editorClosing;
   };
 
   explicit FormulaStringGrid(QWidget* parent = nullptr);
@@ -36,6 +38,9 @@ class FormulaStringGrid : public QTableWidget {
   bool EditorShown() const { return editor_ != nullptr; }
   void ShowEditor();
   void HideEditor();
+  // Where text goes into the editor: the caret (selection start, from 0), or -1 (at the end)
+  // without an editor or while its whole text is selected, as when it has just opened.
+  int InsertPosition() const;
   // The editor's caret (selection start, from 0) and selection length; 0 without an editor.
   int SelStart() const;
   int SelLength() const;
@@ -62,6 +67,7 @@ class FormulaStringGrid : public QTableWidget {
  private:
   friend class FormulaGridDelegate;
   QPointer<QLineEdit> editor_;
+  QPersistentModelIndex editorCell_;
   bool inSelect_ = false;
   bool hiding_ = false;  // the focus the closing editor hands back must not reopen it
 };

@@ -222,6 +222,9 @@ FormulaTablePanel::FormulaTablePanel(SchemeDocument& doc, Hooks hooks, QAction* 
   h.enterKey = [this] { FormulaStringGrid1KeyDown(Qt::Key_Return); };
   h.selectCell = [this](int row, int column) { FormulaStringGrid1SelectCell(row, column); };
   h.nameAcceptable = [this](int row) { return FormulaNameAcceptable(row); };
+  h.editorClosing = [this](int row, int column, int position) {
+    if (column == 1) leftCaret_ = LeftCaret{row, position};
+  };
   h.editorKey = [this](const QKeyCombination& key) {
     switch (key.key()) {
       case Qt::Key_C: CopyFormulaItem1Click(); return true;
@@ -442,11 +445,16 @@ void FormulaTablePanel::EvaluateCurrentRow(bool showMessages) {
 void FormulaTablePanel::RunMeasureCommand(int kind) {
   FormulaStringGrid* grid = Grid;
   if (grid->rowCount() == 0) return;
-  FocusGrid(grid);
   const int row = std::max(grid->currentRow(), 0);
+  // The caret of the formula cell's editor, or where the user left it when it closed (a click on
+  // the canvas to pick the figure takes the focus); without either, the measure goes at the end.
+  int at = grid->currentRow() == row && grid->currentColumn() == 1 ? grid->InsertPosition() : -1;
+  if (!grid->EditorShown() && leftCaret_.row == row) at = leftCaret_.position;
+  FocusGrid(grid);
   if (grid->currentRow() != row || grid->currentColumn() != 1) grid->setCurrentCell(row, 1);
   grid->ShowEditor();
-  InsertMeasure(kind, grid->SelStart() + 1);
+  const int length = static_cast<int>(RowCell(doc_.Rows(), row, 1).size());
+  InsertMeasure(kind, at < 0 ? 0 : std::min(at, length) + 1);
 }
 
 void FormulaTablePanel::InsertMeasure(int kind, int position) {

@@ -118,6 +118,11 @@ class FormulaTablePanel : public QWidget {
   std::vector<stUtilsMenuItem> UtilsMenuItems;
   int Quiet = 0;        // the grid is being filled from code: a moved current cell is no user's choice
   bool InExit = false;  // the messages of leaving the grid move the focus again
+  // The formula cell whose editor closed last and where its caret was (-1: at the end).
+  struct LeftCaret {
+    int row = -1;
+    int position = -1;
+  } leftCaret_;
   bool cellStepPending_ = false;  // the cell selected last has had no step for its editing yet
 };
 
