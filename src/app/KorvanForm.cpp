@@ -422,7 +422,16 @@ void TKorvanForm1::OpenCurrentScheme() {
 }
 
 void TKorvanForm1::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+  if (event->type() == QEvent::ActivationChange) {
+    if (isActiveWindow()) {
+      if (activateOnReturn_) FormActivate();
+    } else {
+      // Coming back from another program is no new start: the user's click on a control (a cell,
+      // the name edit) keeps the focus it gives. Coming back from a dialog or a message of this
+      // program, which is active by now, is.
+      activateOnReturn_ = QApplication::activeWindow() != nullptr;
+    }
+  }
   QMainWindow::changeEvent(event);
 }
 

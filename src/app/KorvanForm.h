@@ -342,6 +342,9 @@ class TKorvanForm1 : public QMainWindow {
   bool AcceptTypedEdits();
   bool FormCloseQuery();
   void FormActivate();
+  // The next activation runs FormActivate: the first one, and each after another window of this
+  // program had been active.
+  bool activateOnReturn_ = true;
   void FormDestroy();
 
   // ---- Tables (src/figures/TableMenu.cpp) ----

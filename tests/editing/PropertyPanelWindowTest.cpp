@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -375,6 +376,41 @@ TEST_F(PropertyPanelWindowTest, TheBlinkShowsTheCaretFromTheFirstTick) {
   for (int y = 15; y < 25; ++y)
     for (int x = 11; x < 14; ++x) left += image.pixel(x, y) != background;
   EXPECT_EQ(left, 0);
+}
+
+TEST_F(PropertyPanelWindowTest, StylesAndFocusAreResetOnReturningFromThisProgramsWindowsOnly) {
+  Start({});
+  auto* fill = Child<QComboBox>("FigureStyleComboBox1");
+  auto* pen = Child<QComboBox>("PenStyleComboBox1");
+  auto* rect = Child<QToolButton>("RectSpeedButton1");
+  const QImage outline = rect->icon().pixmap(16, 16).toImage();
+  const auto chooseStyles = [&] {
+    fill->setCurrentIndex(1);
+    pen->setCurrentIndex(1);
+    ASSERT_NE(rect->icon().pixmap(16, 16).toImage(), outline);  // the picture follows the fill box
+  };
+
+  // Back from another program by a click on a control: the focus and the styles stay.
+  chooseStyles();
+  QWidget* list = Child<QWidget>("FigureComboBox1");
+  QApplication::setActiveWindow(nullptr);
+  list->setFocus(Qt::MouseFocusReason);
+  QApplication::setActiveWindow(form_.get());
+  EXPECT_TRUE(form_->isActiveWindow());
+  EXPECT_EQ(QApplication::focusWidget(), list);
+  EXPECT_EQ(fill->currentIndex(), 1);
+  EXPECT_EQ(pen->currentIndex(), 1);
+
+  // Back from a window of this program: outline figures, solid pen, and the pictures follow.
+  QWidget dialog;
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  dialog.close();
+  QApplication::setActiveWindow(form_.get());
+  EXPECT_EQ(fill->currentIndex(), 0);
+  EXPECT_EQ(pen->currentIndex(), 0);
+  EXPECT_EQ(rect->icon().pixmap(16, 16).toImage(), outline);
+  EXPECT_NE(QApplication::focusWidget(), list);
 }
 
 }  // namespace

@@ -141,8 +141,11 @@ void FigureTools::SelectFor(FigureKind kind) {
 }
 
 void FigureTools::SetFilled(bool filled) {
-  const QSignalBlocker block(FigureStyleComboBox1);
-  FigureStyleComboBox1->setCurrentIndex(filled ? 1 : 0);
+  {
+    const QSignalBlocker block(FigureStyleComboBox1);
+    FigureStyleComboBox1->setCurrentIndex(filled ? 1 : 0);
+  }
+  UpdateGlyphs();
 }
 
 void FigureTools::UpdateGlyphs() {

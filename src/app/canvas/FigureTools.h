@@ -49,7 +49,7 @@ class FigureTools : public QGroupBox {
   void SelectNone();
   // The creation tool of kind goes down (the selection tool when kind has no shown tool).
   void SelectFor(FigureKind kind);
-  // The fill style shown, set from code: nothing is told.
+  // The fill style shown, set from code: nothing is told; the tool pictures follow it.
   void SetFilled(bool filled);
   // The shape tools show an outline or a filled picture as the fill style says.
   void UpdateGlyphs();
