@@ -484,7 +484,8 @@ bool TKorvanForm1::SaveSchemeTo(const QString& target, SchemeDocument::SaveTarge
   const SchemeDocument::SaveResult result = doc_.Save(path, kind);
   QGuiApplication::restoreOverrideCursor();
   if (!result.Saved) {
-    CurrentPrompter().Warn(doc_.State().Title, QStringLiteral("Не удалось сохранить схему: ") + path);
+    CurrentPrompter().Warn(doc_.State().Title,
+                           QStringLiteral("Не удалось сохранить схему: ") + path + QStringLiteral("\n") + result.Problem);
     return false;
   }
   if (path != target && kind == SchemeDocument::SaveTarget::OwnFile) {

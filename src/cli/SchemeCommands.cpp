@@ -75,8 +75,8 @@ int Resave(const QStringList& args, Streams& io) {
   }
   SchemeDocument doc;
   if (const int rc = LoadForCommand(args[0], doc, SchemeLoad::Verbatim, io); rc != kExitOk) return rc;
-  if (!doc.Save(args[1]).Saved) {
-    io.err << "Не удалось сохранить схему: " << args[1] << '\n';
+  if (const SchemeDocument::SaveResult saved = doc.Save(args[1]); !saved.Saved) {
+    io.err << "Не удалось сохранить схему: " << args[1] << ": " << saved.Problem << '\n';
     return kExitFailure;
   }
   return kExitOk;

@@ -74,7 +74,7 @@ bool SchemeDocument::Load(const QString& path, SchemeLoad mode) {
 
 SchemeDocument::SaveResult SchemeDocument::Save(const QString& path, SaveTarget target) {
   SaveResult result;
-  result.Saved = SaveShemaFile(path, scene_, rows_, state_);
+  result.Saved = SaveShemaFile(path, scene_, rows_, state_, &result.Problem);
   if (!result.Saved) return result;
   result.Exchanged = WriteExchangeFile(link_.SmetaFileArg, link_.SmetaNormaFormula, scene_.Figures, rows_, state_, link_);
   if (target == SaveTarget::Copy) return result;

@@ -100,6 +100,7 @@ class SchemeDocument : public QObject {
   struct SaveResult {
     bool Saved = false;
     bool Exchanged = false;  // true also when there is no estimate program
+    QString Problem;         // why the scheme was not saved (SaveShemaFile's problem)
   };
   // A copy (saving to an outside file) leaves the histories and the changed flag alone: the
   // scheme's own file is still the old one.

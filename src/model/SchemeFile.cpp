@@ -10,6 +10,7 @@
 #include <span>
 
 #include "model/FigurePicture.h"
+#include "support/Cp1251.h"
 #include "support/Guid.h"
 #include "support/IniValues.h"
 #include "support/Prompter.h"
@@ -415,10 +416,81 @@ bool BuildSchemeDocument(const stScena& scene, const FormulaGrid& rows, const Ed
   return WriteScheme(scene, rows, state, doc);
 }
 
-bool SaveShemaFile(const QString& path, const stScena& scene, const FormulaGrid& rows, const EditorState& state) {
+namespace {
+
+// What in text a scheme file cannot hold, for a message; empty when it can hold all of it.
+QString UnstorablePart(QStringView text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c == u'\r' || c == u'\n') return QStringLiteral("перевод строки");
+    if (cp1251::CanEncode(text.sliced(i, 1))) continue;
+    // A character beyond the first plane is shown whole, not as half of its pair.
+    const qsizetype length = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+    return QStringLiteral("символ «") + text.sliced(i, length).toString() +
+           QStringLiteral("», которого нет в кодировке Windows-1251");
+  }
+  return {};
+}
+
+// Every text field of a figure, checked in the order of its keys.
+struct FigureTextCheck {
+  QString where;
+  QString what;
+  template <typename T>
+  void operator()(FigureKey, const T&) {}
+  void operator()(FigureKey key, const QString& text) {
+    if (!what.isEmpty()) return;
+    what = UnstorablePart(text);
+    if (what.isEmpty()) return;
+    switch (key) {
+      case FigureKey::Name: where = QStringLiteral("в имени"); break;
+      case FigureKey::Text: where = QStringLiteral("в тексте"); break;
+      case FigureKey::FontName: where = QStringLiteral("в имени шрифта"); break;
+      default: where = QStringLiteral("в поле ") + KeyName(key).toString(); break;
+    }
+  }
+};
+
+}  // namespace
+
+QString SchemeTextProblem(const stScena& scene, const FormulaGrid& rows) {
+  int number = 0;
+  for (const stFigure& f : scene.Figures) {
+    ++number;
+    FigureTextCheck check;
+    FigureFields(check, f);
+    if (check.what.isEmpty()) continue;
+    const QString figure = f.Name.trimmed().isEmpty() || !UnstorablePart(f.Name).isEmpty()
+                               ? QStringLiteral("Фигура №%1").arg(number)
+                               : QStringLiteral("Фигура «") + f.Name.trimmed() + u'»';
+    return figure + QStringLiteral(": ") + check.where + u' ' + check.what;
+  }
+  static const QString cells[] = {QStringLiteral("в имени"), QStringLiteral("в формуле"), QStringLiteral("в значении")};
+  for (int r = 0; r < rows.size(); ++r) {
+    for (int c = 0; c < 3; ++c) {
+      const QString what = UnstorablePart(rows[r].value(c));
+      if (what.isEmpty()) continue;
+      const QString name = rows[r].value(0).trimmed();
+      const QString row = name.isEmpty() || !UnstorablePart(name).isEmpty() ? QStringLiteral("Формула в строке %1").arg(r + 1)
+                                                                            : QStringLiteral("Формула «") + name + u'»';
+      return row + QStringLiteral(": ") + cells[c] + u' ' + what;
+    }
+  }
+  return {};
+}
+
+bool SaveShemaFile(const QString& path, const stScena& scene, const FormulaGrid& rows, const EditorState& state,
+                   QString* problem) {
   // A fresh file needs no look-ups: its bytes are made as they are written.
   IniDocumentBuilder file;
-  return WriteScheme(scene, rows, state, file) && file.SaveFile(path);
+  if (!WriteScheme(scene, rows, state, file)) {
+    if (problem) {
+      *problem = SchemeTextProblem(scene, rows);
+      if (problem->isEmpty()) *problem = QStringLiteral("Схема содержит текст, который нельзя сохранить в файле");
+    }
+    return false;
+  }
+  return file.SaveFile(path, problem);
 }
 
 }  // namespace korvan

@@ -42,8 +42,14 @@ bool ReadSchemeDocument(const IniDocument& doc, stScena& scene, FormulaGrid& row
 // Writes scene and rows to path, replacing any old file atomically: on failure the old file is
 // intact and the result is false. Rows whose cells are all blank are skipped. A text the file
 // cannot hold (outside Windows-1251, a line break) fails the save rather than being altered.
-// Histories, the modified flag and the exchange file are the caller's business.
-bool SaveShemaFile(const QString& path, const stScena& scene, const FormulaGrid& rows, const EditorState& state);
+// Histories, the modified flag and the exchange file are the caller's business. problem, when
+// given, says why a save failed: the text that cannot be stored (SchemeTextProblem) or the
+// system's reason.
+bool SaveShemaFile(const QString& path, const stScena& scene, const FormulaGrid& rows, const EditorState& state,
+                   QString* problem = nullptr);
+// The first text of the scheme its file cannot hold (a character outside Windows-1251 or a line
+// break), naming the figure or formula and the character, in Russian; empty when all can be stored.
+QString SchemeTextProblem(const stScena& scene, const FormulaGrid& rows);
 // Builds into doc the document SaveShemaFile writes; false when some text could not be stored.
 bool BuildSchemeDocument(const stScena& scene, const FormulaGrid& rows, const EditorState& state, IniDocument& doc);
 

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "support/Cp1251.h"
+#include "support/SystemErrors.h"
 
 namespace korvan {
 namespace {
@@ -560,6 +562,13 @@ struct ArraySink {
   void Raw(const char* bytes, qsizetype n) { out.append(bytes, n); }
 };
 
+// A failed write: the reason is what the system said last (errno), read before anything else runs.
+bool Failed(QString* reason) {
+  const int error = errno;
+  if (reason) *reason = SystemErrorText(error);
+  return false;
+}
+
 // Streams into the file through one reused buffer, so a save never holds a second copy of a
 // large document in memory.
 struct FileSink {
@@ -708,17 +717,19 @@ bool IniDocument::LoadFile(const QString& path) {
   return true;
 }
 
-bool IniDocument::SaveFile(const QString& path) const {
+bool IniDocument::SaveFile(const QString& path, QString* reason) const {
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!file.open(QIODevice::WriteOnly)) return Failed(reason);
   FileSink sink(file);
   d_->Emit(sink);
   sink.Flush();
   if (!sink.ok) {
+    const int error = errno;
     file.cancelWriting();
-    return false;
+    errno = error;
+    return Failed(reason);
   }
-  return file.commit();
+  return file.commit() || Failed(reason);
 }
 
 bool IniDocument::HasSection(QStringView section) const {
@@ -1125,15 +1136,17 @@ QByteArray IniDocumentBuilder::Bytes() const {
   return bytes;
 }
 
-bool IniDocumentBuilder::SaveFile(const QString& path) const {
+bool IniDocumentBuilder::SaveFile(const QString& path, QString* reason) const {
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!file.open(QIODevice::WriteOnly)) return Failed(reason);
   const bool written = file.write(data_, size_) == size_ && (size_ == 0 || file.write("\r\n", 2) == 2);
   if (!written) {
+    const int error = errno;
     file.cancelWriting();
-    return false;
+    errno = error;
+    return Failed(reason);
   }
-  return file.commit();
+  return file.commit() || Failed(reason);
 }
 
 }  // namespace korvan

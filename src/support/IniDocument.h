@@ -113,8 +113,8 @@ class IniDocument {
   // exists but cannot be read gives false and leaves the document untouched.
   bool LoadFile(const QString& path);
   // Writes the document to path atomically (temporary file, then rename): on failure the old file
-  // is left as it was and false is returned.
-  bool SaveFile(const QString& path) const;
+  // is left as it was, false is returned and reason, when given, says why (SystemErrorText).
+  bool SaveFile(const QString& path, QString* reason = nullptr) const;
 
   bool HasSection(QStringView section) const;
   bool HasKey(QStringView section, QStringView key) const;
@@ -198,7 +198,7 @@ class IniDocumentBuilder {
   // The file in the profile layout, as Serialize writes it.
   QByteArray Bytes() const;
   // Writes the bytes to path atomically, as IniDocument::SaveFile does.
-  bool SaveFile(const QString& path) const;
+  bool SaveFile(const QString& path, QString* reason = nullptr) const;
 
  private:
   bool Enter(QStringView section);

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/KorvanForm.h"
 #include "common/QtPrinters.h"
 #include "common/ScriptedPrompter.h"
@@ -111,8 +113,47 @@ TEST_F(KorvanFormTest, FailedSaveOnCloseKeepsTheWindowOpen) {
   prompter_.QueueAnswer(Answer::Yes);
   EXPECT_FALSE(form->close());
   ASSERT_EQ(prompter_.shown.size(), 2);
-  EXPECT_EQ(prompter_.shown[1].text, QStringLiteral("Не удалось сохранить схему: ") + form->Document().State().ShemaFile);
+  EXPECT_EQ(prompter_.shown[1].text, QStringLiteral("Не удалось сохранить схему: ") +
+                                         form->Document().State().ShemaFile + QStringLiteral("\nПапка не найдена"));
   EXPECT_FALSE(form->Document().UndoList().empty());  // nothing was given up
+}
+
+TEST_F(KorvanFormTest, AFailedSaveSaysWhyInRussian) {
+  const QString folder = schemes_.path() + QLatin1Char('/');
+  WriteScheme(folder + QStringLiteral("A.kvn"), 1);
+  auto form = Start({folder + QLatin1Char('?')});
+  // Text the file cannot hold, put in from outside the editor's inputs, is named with its place.
+  const struct {
+    const char* what;
+    std::function<void(stScena&, FormulaGrid&)> put;
+    QString reason;
+  } cases[] = {
+      {"a figure's text",
+       [](stScena& scene, FormulaGrid&) {
+         scene.Figures[0].Name = QStringLiteral("Стена");
+         scene.Figures[0].Text = QStringLiteral("≈ 5 м");
+       },
+       QStringLiteral("Фигура «Стена»: в тексте символ «≈», которого нет в кодировке Windows-1251")},
+      {"a formula",
+       [](stScena&, FormulaGrid& rows) { rows = {{QStringLiteral("Итог"), QStringLiteral("2\u00D73"), QString()}}; },
+       QStringLiteral("Формула «Итог»: в формуле символ «×», которого нет в кодировке Windows-1251")},
+      {"a character beyond the first plane",
+       [](stScena&, FormulaGrid& rows) { rows = {{QStringLiteral("A\U0001F600"), QString(), QString()}}; },
+       QStringLiteral("Формула в строке 1: в имени символ «\U0001F600», которого нет в кодировке Windows-1251")},
+  };
+  for (const auto& c : cases) {
+    form->Document().Change(SchemeChange::Figures, [&](stScena& scene, FormulaGrid& rows) { c.put(scene, rows); });
+    prompter_.shown.clear();
+    form->SaveShemaItem1Click();
+    ASSERT_EQ(prompter_.shown.size(), 1) << c.what;
+    EXPECT_EQ(prompter_.shown[0].text, QStringLiteral("Не удалось сохранить схему: ") + folder +
+                                           QStringLiteral("A.kvn\n") + c.reason)
+        << c.what;
+    form->Document().Change(SchemeChange::Figures, [](stScena& scene, FormulaGrid& rows) {
+      scene.Figures[0].Text.clear();
+      rows = {{QStringLiteral("A"), QString(), QString()}};
+    });
+  }
 }
 
 TEST_F(KorvanFormTest, ExchangeFileIsReadAtStartAndWrittenOnSave) {

@@ -87,6 +87,7 @@ TEST(Cli, ResaveWritesTheSameBytes) {
   const CliRun failed = Cli({QStringLiteral("resave"), Fixture("golden.kvn"), dir.filePath(QStringLiteral("no/dir/x.kvn"))});
   EXPECT_EQ(failed.code, 1);
   EXPECT_TRUE(failed.err.contains(QStringLiteral("Не удалось сохранить схему: ")));
+  EXPECT_TRUE(failed.err.contains(QStringLiteral("Папка не найдена"))) << failed.err.toStdString();
 }
 
 }  // namespace

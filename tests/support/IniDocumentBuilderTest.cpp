@@ -209,6 +209,35 @@ TEST(IniDocumentBuilder, SavesAtomically) {
   EXPECT_EQ(saved.readAll(), b.Bytes());
 }
 
+// A failed save tells the user why, in Russian, for both writers.
+TEST(IniDocumentBuilder, AFailedSaveGivesTheSystemsReason) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  {
+    QFile blocker(dir.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  }
+  IniDocumentBuilder b;
+  ASSERT_TRUE(b.SetValue(u"S", u"k", u"v"));
+  IniDocument d;
+  ASSERT_TRUE(d.SetValue(u"S", u"k", u"v"));
+  const struct {
+    QString path;
+    QString reason;
+  } cases[] = {
+      {dir.filePath(QStringLiteral("no/such/dir/b.ini")), QStringLiteral("Папка не найдена")},
+      {dir.filePath(QStringLiteral("file/b.ini")), QStringLiteral("Папка не найдена")},  // a file, not a folder
+  };
+  for (const auto& c : cases) {
+    QString reason;
+    EXPECT_FALSE(b.SaveFile(c.path, &reason));
+    EXPECT_EQ(reason, c.reason) << c.path.toStdString();
+    reason.clear();
+    EXPECT_FALSE(d.SaveFile(c.path, &reason));
+    EXPECT_EQ(reason, c.reason) << c.path.toStdString();
+  }
+}
+
 // Reading a record in one walk gives what a lookup of each key gives.
 TEST(IniKeySet, ReadGivesWhatEachLookupGives) {
   const IniKeySet keys{u"GUID", u"Name", u"X0", u"Y0", u"Имя", u" Padded ", u"Missing", u"A_Long_Key_Name_Of_24_Ch"};
