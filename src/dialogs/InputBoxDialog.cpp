@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "dialogs/SchemeTextValidator.h"
 #include "model/EditorState.h"
 
 namespace korvan {
@@ -27,6 +28,7 @@ TInputBoxDialog1::TInputBoxDialog1(QWidget* parent) : QDialog(parent), EditWidth
   Label1->move(kMargin, kRowTop + 3);
   Edit1 = new QLineEdit(this);
   Edit1->setObjectName(QStringLiteral("Edit1"));
+  SchemeTextValidator::Guard(Edit1);
   Edit1->setGeometry(kMargin, kRowTop, kSchemeNameEditWidth, Edit1->sizeHint().height());
 
   HelpButton1 = new QPushButton(QStringLiteral("Справка"), this);

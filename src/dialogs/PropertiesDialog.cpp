@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "dialogs/SchemeTextValidator.h"
 #include "support/NamedObjects.h"
 
 namespace korvan {
@@ -36,6 +37,7 @@ TPropertiesDialog1::TPropertiesDialog1(QWidget* parent) : QDialog(parent) {
     handRadio = Named<QRadioButton>(handName, QStringLiteral("Задать вручную"), box);
     edit = new QLineEdit(box);
     edit->setObjectName(QString::fromLatin1(editName));
+    SchemeTextValidator::Guard(edit);
     edit->setMaximumWidth(80);
     auto* buttons = new QButtonGroup(box);
     buttons->addButton(autoRadio);

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "dialogs/SchemeTextValidator.h"
 #include "model/ColorRef.h"
 #include "support/Prompter.h"
 
@@ -31,6 +32,7 @@ QSpinBox* SpinEdit(const QString& name, int min, int max) {
 QLineEdit* SizeEdit(const QString& name) {
   auto* edit = new QLineEdit;
   edit->setObjectName(name);
+  SchemeTextValidator::Guard(edit);
   edit->setMaximumWidth(80);
   return edit;
 }

@@ -1,7 +1,9 @@
 // The input box, the settings dialog and the about box, shown offscreen and driven by keys and
 // clicks as a user would.
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +18,8 @@
 #include "common/ScriptedPrompter.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/InputBoxDialog.h"
+#include "dialogs/PropertiesDialog.h"
+#include "dialogs/SchemeTextValidator.h"
 #include "dialogs/SettingsDialog.h"
 
 namespace korvan {
@@ -219,6 +223,31 @@ TEST(AboutBox, ShowsTheTitleAndVersionAndOpensItsWebAddress) {
   box.show();
   box.CloseButton1->click();
   EXPECT_FALSE(box.isVisible());
+}
+
+// Every text field of the dialogs refuses what a scheme file cannot hold, typed or pasted, and
+// keeps what it can.
+TEST(DialogTextFields, RefuseCharactersTheSchemeFileCannotHold) {
+  TInputBoxDialog1 input;
+  TSettingsDialog1 settings;
+  TPropertiesDialog1 properties;
+  const std::pair<QDialog*, const char*> fields[] = {{&input, "Edit1"},
+                                                     {&settings, "ImageWidthEdit1"},
+                                                     {&properties, "StrelkaLineLengthHorEdit1"}};
+  for (const auto& [dialog, name] : fields) {
+    auto* edit = dialog->findChild<QLineEdit*>(QString::fromLatin1(name));
+    ASSERT_NE(edit, nullptr) << name;
+    edit->clear();
+    for (QChar c : QStringLiteral("Дом≈1")) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), {});
+    EXPECT_EQ(edit->text(), QStringLiteral("Дом1")) << name;
+    QApplication::clipboard()->setText(QStringLiteral("x\u2248y"));
+    edit->paste();
+    EXPECT_EQ(edit->text(), QStringLiteral("Дом1")) << name;  // the paste is refused whole
+    QApplication::clipboard()->setText(QStringLiteral("№5"));
+    edit->paste();
+    EXPECT_EQ(edit->text(), QStringLiteral("Дом1№5")) << name;
+  }
+  EXPECT_EQ(RefusedCharacterHint(QStringLiteral("≈")), QStringLiteral("Символ «≈» нельзя сохранить в схеме"));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "app/KorvanForm.h"
+#include "app/formula/FormulaGrid.h"
 #include "common/QtPrinters.h"
 #include "common/ScriptedPrompter.h"
 #include "common/WindowFixture.h"
@@ -241,6 +242,29 @@ TEST_F(MeasurePanelWindowTest, ATypedNameIsKeptWhenTheEditIsLeftAsTheMeasuresAre
   EXPECT_EQ(Figures()[0].Name, QStringLiteral("А"));
   EXPECT_TRUE(Red(name));
   EXPECT_TRUE(form_->Document().UndoList().empty());
+}
+
+TEST_F(MeasurePanelWindowTest, TheNameEditAndTheFormulaCellsRefuseCharactersTheFileCannotHold) {
+  Start({Named(Rect(10, 10, 100, 80), QStringLiteral("А"))}, {{QStringLiteral("Ф"), QStringLiteral("1"), QString()}});
+  ClickFigure(50, 40);
+  QLineEdit* name = Edit("NameFiguraEdit1");
+  TypeInto(name, QStringLiteral("Стена\u2116\u2248"));  // "№" is in the code page, "≈" is not
+  EXPECT_EQ(name->text(), QStringLiteral("Стена№"));
+  QTest::keyClick(name, Qt::Key_Return);
+  EXPECT_EQ(Figures()[0].Name, QStringLiteral("Стена№"));
+
+  auto* grid = form_->FormulaGridWidget();
+  grid->setFocus();
+  grid->setCurrentCell(0, 1);
+  grid->ShowEditor();
+  QLineEdit* cell = grid->InplaceEditor();
+  ASSERT_NE(cell, nullptr);
+  cell->end(false);
+  Type(cell, QStringLiteral("\u00D72+1"));  // "×" is refused
+  EXPECT_EQ(Cell(0, 1), QStringLiteral("12+1"));
+  QApplication::clipboard()->setText(QStringLiteral("\u221A4"));
+  cell->paste();
+  EXPECT_EQ(Cell(0, 1), QStringLiteral("12+1"));
 }
 
 TEST_F(MeasurePanelWindowTest, EnterInTheNameEditRenamesInFiguresAndFormulas) {

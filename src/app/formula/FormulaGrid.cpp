@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include "dialogs/SchemeTextValidator.h"
+
 namespace korvan {
 
 FormulaStringGrid::FormulaStringGrid(QWidget* parent) : QTableWidget(0, 3, parent) {
@@ -144,6 +146,7 @@ bool FormulaStringGrid::eventFilter(QObject* watched, QEvent* event) {
 QWidget* FormulaGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                            const QModelIndex& index) const {
   auto* editor = new QLineEdit(parent);
+  SchemeTextValidator::Guard(editor);
   editor->setFrame(false);
   // The grid's menu is the one for its cells.
   editor->setContextMenuPolicy(Qt::NoContextMenu);

@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "app/panels/MeasurePanel.h"
+#include "dialogs/SchemeTextValidator.h"
 #include "editing/PropertyRules.h"
 #include "formula/ExchangeFile.h"
 #include "formula/FigureMeasures.h"
@@ -51,6 +52,7 @@ QLabel* NamedLabel(const char* name, const QString& text) {
 QLineEdit* NamedEdit(const char* name, int width) {
   auto* edit = new QLineEdit;
   edit->setObjectName(QString::fromLatin1(name));
+  SchemeTextValidator::Guard(edit);
   edit->setFixedWidth(width);
   edit->setEnabled(false);
   return edit;
