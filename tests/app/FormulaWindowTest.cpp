@@ -248,7 +248,7 @@ TEST_F(FormulaWindowTest, MeasureKeysInsertAtTheCaretOfTheFormulaEditor) {
 
 TEST_F(FormulaWindowTest, MeasureKeysInsertWhereTheUserLeftTheCaretAlsoAfterPickingAFigure) {
   Start({NamedRect(QStringLiteral("Стена"), 2, 3, 10), NamedRect(QStringLiteral("Окно"), 1, 1, 100)},
-        {Row(QStringLiteral("A"), QString())});
+        {Row(QStringLiteral("A"), QString()), Row(QStringLiteral("B"), QStringLiteral("A*2"))});
   const auto key = [this](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : form_.get();
     QTest::keyClick(target, k, mods);
@@ -262,6 +262,7 @@ TEST_F(FormulaWindowTest, MeasureKeysInsertWhereTheUserLeftTheCaretAlsoAfterPick
   key(Qt::Key_F3, Qt::ControlModifier);
   EXPECT_EQ(Cell(0, 1), QStringLiteral("Стена_Площадь+Окно_Площадь"));
   EXPECT_EQ(Cell(0, 2), QStringLiteral("7.0"));
+  EXPECT_EQ(Cell(1, 2), QStringLiteral("14.0"));  // the row using A follows at once
 
   // A caret put in the middle stays there while the focus goes elsewhere and the editor closes.
   QLineEdit* editor = grid_->InplaceEditor();

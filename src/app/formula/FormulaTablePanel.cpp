@@ -432,6 +432,8 @@ void FormulaTablePanel::EvaluateCurrentRow(bool showMessages) {
     v = CalculateFormulaText(RowCell(rows, row, 1), showMessages, scene.Figures, rows, doc_.State(), &doc_.Table());
     if (row < rows.size()) RowCells(rows, row)[2] = ZString::FormatNumber(v.Value);
   });
+  // The rows that use this one follow its new value; a failure has been told above already.
+  RecalculateAll(false);
   if (showMessages && (v.Failure == FormulaFailure::Engine || v.Failure == FormulaFailure::NonFiniteInput)) {
     FormulaPanel1->setText(doc_.Table().Status);
     FocusGrid(Grid);
@@ -489,6 +491,8 @@ void FormulaTablePanel::InsertMeasure(int kind, int position) {
       if (!renamed) doc_.DropStep(true);
       return;
     }
+    // The rows that use this one follow its new value.
+    RecalculateAll(false);
     doc_.Notify(SchemeChange::Rows);
   }
   FormulaStringGrid* grid = Grid;
