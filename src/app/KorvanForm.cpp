@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMessageBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -427,9 +428,11 @@ void TKorvanForm1::changeEvent(QEvent* event) {
       if (activateOnReturn_) FormActivate();
     } else {
       // Coming back from another program is no new start: the user's click on a control (a cell,
-      // the name edit) keeps the focus it gives. Coming back from a dialog or a message of this
-      // program, which is active by now, is.
-      activateOnReturn_ = QApplication::activeWindow() != nullptr;
+      // the name edit) keeps the focus it gives. Nor is a message, part of the command that asked
+      // it, which puts the focus where its answer needs it. Coming back from a dialog of this
+      // program (active by now) is.
+      const QWidget* now = QApplication::activeWindow();
+      activateOnReturn_ = now != nullptr && qobject_cast<const QMessageBox*>(now) == nullptr;
     }
   }
   QMainWindow::changeEvent(event);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -400,6 +401,17 @@ TEST_F(PropertyPanelWindowTest, StylesAndFocusAreResetOnReturningFromThisProgram
   EXPECT_EQ(QApplication::focusWidget(), list);
   EXPECT_EQ(fill->currentIndex(), 1);
   EXPECT_EQ(pen->currentIndex(), 1);
+
+  // Back from a message: it belongs to the command that asked, which places the focus itself.
+  {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Korvan"), QStringLiteral("…"));
+    box.show();
+    QApplication::setActiveWindow(&box);
+    box.close();
+    QApplication::setActiveWindow(form_.get());
+  }
+  EXPECT_EQ(QApplication::focusWidget(), list);
+  EXPECT_EQ(fill->currentIndex(), 1);
 
   // Back from a window of this program: outline figures, solid pen, and the pictures follow.
   QWidget dialog;
