@@ -5,10 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <climits>
+
+#include "support/AtomicFile.h"
 
 namespace korvan {
 namespace {
@@ -139,9 +140,9 @@ PictureLoad LoadPictureFile(const QString& path) {
 }
 
 bool SavePictureBmp(const QImage& image, const QString& path, QString& error) {
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly) && image.save(&file, "BMP") && file.commit()) return true;
-  error = QStringLiteral("Не удалось сохранить картинку в файл\n%1").arg(QDir::toNativeSeparators(path));
+  QString reason;
+  if (WriteFileAtomically(path, [&](QIODevice& file) { return image.save(&file, "BMP"); }, &reason)) return true;
+  error = QStringLiteral("Не удалось сохранить картинку в файл\n%1\n%2").arg(QDir::toNativeSeparators(path), reason);
   return false;
 }
 

@@ -2,7 +2,8 @@
 
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
+
+#include "support/AtomicFile.h"
 
 namespace korvan {
 
@@ -19,15 +20,15 @@ bool SaveSceneImage(const QImage& bitmap, const QString& path, ImageFileFormat f
     return false;
   };
   if (bitmap.isNull()) return fail(QStringLiteral("рисунок пуст"));
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-  QImageWriter writer(&file, format == ImageFileFormat::Png ? QByteArrayLiteral("png") : QByteArrayLiteral("bmp"));
-  if (!writer.write(bitmap.convertToFormat(QImage::Format_RGB32))) {
-    file.cancelWriting();
-    return fail(writer.errorString());
-  }
-  if (!file.commit()) return fail(file.errorString());
-  return true;
+  QString reason;
+  const bool written = WriteFileAtomically(
+      path,
+      [&](QIODevice& file) {
+        QImageWriter writer(&file, format == ImageFileFormat::Png ? QByteArrayLiteral("png") : QByteArrayLiteral("bmp"));
+        return writer.write(bitmap.convertToFormat(QImage::Format_RGB32));
+      },
+      &reason);
+  return written || fail(reason);
 }
 
 QImage ClipboardImage(const QImage& bitmap) {

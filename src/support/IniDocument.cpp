@@ -2,10 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
-#include <cerrno>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -14,8 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/AtomicFile.h"
 #include "support/Cp1251.h"
-#include "support/SystemErrors.h"
 
 namespace korvan {
 namespace {
@@ -562,22 +560,15 @@ struct ArraySink {
   void Raw(const char* bytes, qsizetype n) { out.append(bytes, n); }
 };
 
-// A failed write: the reason is what the system said last (errno), read before anything else runs.
-bool Failed(QString* reason) {
-  const int error = errno;
-  if (reason) *reason = SystemErrorText(error);
-  return false;
-}
-
 // Streams into the file through one reused buffer, so a save never holds a second copy of a
 // large document in memory.
 struct FileSink {
   static constexpr qsizetype kChunk = qsizetype(1) << 18;
-  QSaveFile& file;
+  QIODevice& file;
   QByteArray buffer;
   bool ok = true;
 
-  explicit FileSink(QSaveFile& f) : file(f) { buffer.reserve(kChunk); }
+  explicit FileSink(QIODevice& f) : file(f) { buffer.reserve(kChunk); }
   void Text(QStringView s) {
     while (!s.isEmpty()) {
       if (buffer.size() == kChunk) Flush();
@@ -718,18 +709,15 @@ bool IniDocument::LoadFile(const QString& path) {
 }
 
 bool IniDocument::SaveFile(const QString& path, QString* reason) const {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return Failed(reason);
-  FileSink sink(file);
-  d_->Emit(sink);
-  sink.Flush();
-  if (!sink.ok) {
-    const int error = errno;
-    file.cancelWriting();
-    errno = error;
-    return Failed(reason);
-  }
-  return file.commit() || Failed(reason);
+  return WriteFileAtomically(
+      path,
+      [this](QIODevice& file) {
+        FileSink sink(file);
+        d_->Emit(sink);
+        sink.Flush();
+        return sink.ok;
+      },
+      reason);
 }
 
 bool IniDocument::HasSection(QStringView section) const {
@@ -1137,16 +1125,12 @@ QByteArray IniDocumentBuilder::Bytes() const {
 }
 
 bool IniDocumentBuilder::SaveFile(const QString& path, QString* reason) const {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return Failed(reason);
-  const bool written = file.write(data_, size_) == size_ && (size_ == 0 || file.write("\r\n", 2) == 2);
-  if (!written) {
-    const int error = errno;
-    file.cancelWriting();
-    errno = error;
-    return Failed(reason);
-  }
-  return file.commit() || Failed(reason);
+  return WriteFileAtomically(
+      path,
+      [this](QIODevice& file) {
+        return file.write(data_, size_) == size_ && (size_ == 0 || file.write("\r\n", 2) == 2);
+      },
+      reason);
 }
 
 }  // namespace korvan

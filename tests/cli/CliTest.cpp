@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -88,6 +89,12 @@ TEST(Cli, ResaveWritesTheSameBytes) {
   EXPECT_EQ(failed.code, 1);
   EXPECT_TRUE(failed.err.contains(QStringLiteral("Не удалось сохранить схему: ")));
   EXPECT_TRUE(failed.err.contains(QStringLiteral("Папка не найдена"))) << failed.err.toStdString();
+
+  // A device is no file to save into: it is refused and stays a device.
+  const CliRun device = Cli({QStringLiteral("resave"), Fixture("golden.kvn"), QStringLiteral("/dev/null")});
+  EXPECT_EQ(device.code, 1);
+  EXPECT_TRUE(device.err.contains(QStringLiteral("/dev/null: Это не обычный файл"))) << device.err.toStdString();
+  EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/null")).isFile());
 }
 
 }  // namespace
