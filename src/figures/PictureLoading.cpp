@@ -10,6 +10,7 @@
 #include <climits>
 
 #include "support/AtomicFile.h"
+#include "support/RegularFile.h"
 
 namespace korvan {
 namespace {
@@ -83,10 +84,17 @@ PictureLoad LoadPictureFile(const QString& path) {
     result.error = NotLoaded(path) + QStringLiteral("Загружаются только рисунки BMP и JPEG (*.bmp, *.jpg, *.jpeg).");
     return result;
   }
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    result.error = NotLoaded(path) + QStringLiteral("Файл не открывается для чтения.");
-    return result;
+  QFile file;
+  QString reason;
+  switch (OpenRegularFile(path, file, &reason)) {
+    case ReadOpen::Missing:
+      result.error = NotLoaded(path) + QStringLiteral("Файл не найден.");
+      return result;
+    case ReadOpen::Refused:
+      result.error = NotLoaded(path) + reason + QLatin1Char('.');
+      return result;
+    case ReadOpen::Opened:
+      break;
   }
   const QByteArray format = kind == PictureFileKind::Bmp ? QByteArrayLiteral("bmp") : QByteArrayLiteral("jpeg");
   const QString damaged = NotLoaded(path) + (kind == PictureFileKind::Bmp

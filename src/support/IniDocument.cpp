@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -14,6 +15,8 @@
 
 #include "support/AtomicFile.h"
 #include "support/Cp1251.h"
+#include "support/RegularFile.h"
+#include "support/SystemErrors.h"
 
 namespace korvan {
 namespace {
@@ -666,22 +669,31 @@ QByteArray IniDocument::Serialize() const {
   return out;
 }
 
-bool IniDocument::LoadFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    // Only a file that is not there at all reads as empty; anything else we could not open must
-    // not be mistaken for it, or a later save would replace a file we never saw.
-    if (QFileInfo::exists(path)) return false;
-    Clear();
-    return true;
+bool IniDocument::LoadFile(const QString& path, QString* reason) {
+  QFile file;
+  switch (OpenRegularFile(path, file, reason)) {
+    case ReadOpen::Missing:
+      // Only a file that is not there at all reads as empty; anything else we could not open must
+      // not be mistaken for it, or a later save would replace a file we never saw.
+      Clear();
+      return true;
+    case ReadOpen::Refused:
+      return false;
+    case ReadOpen::Opened:
+      break;
   }
-  if (QFileInfo(path).isDir()) return false;
   const qint64 size = file.size();
-  if (size > kMaxText) return false;
-  if (file.isSequential() || size == 0) {
+  if (size > kMaxText) {
+    if (reason) *reason = QStringLiteral("Файл слишком большой (больше %1 МБ)").arg(kMaxText >> 20);
+    return false;
+  }
+  if (size == 0) {
     // No size to trust (a pipe, a kernel file): read to the end the ordinary way.
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return false;
+    if (file.error() != QFileDevice::NoError) {
+      if (reason) *reason = SystemErrorText(EIO);
+      return false;
+    }
     Parse(bytes);
     return true;
   }
@@ -693,7 +705,10 @@ bool IniDocument::LoadFile(const QString& path) {
   qsizetype got = 0;
   while (got < n) {
     const qint64 r = file.read(raw + got, n - got);
-    if (r < 0) return false;
+    if (r < 0) {
+      if (reason) *reason = SystemErrorText(EIO);
+      return false;
+    }
     if (r == 0) break;  // the file shrank meanwhile: take what is there
     got += qsizetype(r);
   }

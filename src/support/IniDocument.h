@@ -109,9 +109,10 @@ class IniDocument {
   // The file in the profile layout: CR LF line ends, one empty line after each section.
   QByteArray Serialize() const;
 
-  // Reads path into the document. A missing file gives an empty document and true; a file that
-  // exists but cannot be read gives false and leaves the document untouched.
-  bool LoadFile(const QString& path);
+  // Reads path into the document. A missing file gives an empty document and true; anything else
+  // at path that cannot be read (no permission, too large, not a regular file: a pipe is never
+  // waited on) gives false, leaves the document untouched and says why in reason, when given.
+  bool LoadFile(const QString& path, QString* reason = nullptr);
   // Writes the document to path atomically (temporary file, then rename): on failure the old file
   // is left as it was, false is returned and reason, when given, says why (SystemErrorText).
   bool SaveFile(const QString& path, QString* reason = nullptr) const;

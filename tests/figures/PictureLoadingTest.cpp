@@ -89,7 +89,7 @@ TEST_F(PictureLoadingTest, FilesThatDoNotDecodeAreRefusedWithAMessage) {
   }
   const PictureLoad missing = LoadPictureFile(dir_.filePath(QStringLiteral("нет такого.bmp")));
   EXPECT_FALSE(missing.Ok());
-  EXPECT_TRUE(missing.error.contains(QStringLiteral("не открывается"))) << missing.error.toStdString();
+  EXPECT_TRUE(missing.error.contains(QStringLiteral("Файл не найден"))) << missing.error.toStdString();
 }
 
 TEST_F(PictureLoadingTest, HugeImagesAreRefusedBeforeTheyAreDecoded) {

@@ -1,4 +1,5 @@
-// The one writer of files: what it refuses to write over, and what it keeps of the old file.
+// The one writer of files: what it refuses to write over, and what it keeps of the old file; and
+// the reader's refusal of what is no regular file, without waiting on it.
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 
 #include "common/QtPrinters.h"
 #include "support/AtomicFile.h"
+#include "support/IniDocument.h"
 
 namespace korvan {
 namespace {
@@ -93,6 +95,23 @@ TEST(AtomicFile, AWriteThatFailsLeavesTheOldFileAndSaysWhy) {
   EXPECT_EQ(reason, QStringLiteral("Нет места на диске"));
   EXPECT_EQ(Read(path), QByteArray("old"));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.kvn")});  // no leftover
+}
+
+TEST(RegularFile, ReadingRefusesWhatIsNoRegularFileWithoutWaitingOnIt) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString fifo = dir.filePath(QStringLiteral("pipe.kvn"));  // no writer: a blocking open would hang
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  for (const QString& path : {fifo, dir.path(), QStringLiteral("/dev/zero")}) {
+    IniDocument doc;
+    doc.Parse("[Keep]\r\nk=1\r\n");
+    QString reason;
+    EXPECT_FALSE(doc.LoadFile(path, &reason)) << path.toStdString();
+    EXPECT_EQ(reason, kNotARegularFileText) << path.toStdString();
+    EXPECT_EQ(doc.Value(u"Keep", u"k"), QStringLiteral("1"));  // untouched
+  }
+  IniDocument missing;
+  EXPECT_TRUE(missing.LoadFile(dir.filePath(QStringLiteral("нет.kvn"))));
 }
 
 }  // namespace
