@@ -393,11 +393,9 @@ bool ReadSchemeDocument(const IniDocument& doc, stScena& scene, FormulaGrid& row
     const RecordReader<K> r(doc, FormulaSection(k));
     r(K::Name, row[0]);
     r(K::Formula, row[1]);
-    if (hooks.evaluateRow)
-      row[2] = hooks.evaluateRow(scene, rows, k - 1);
-    else
-      r(K::Value, row[2]);
+    if (!hooks.evaluateRows) r(K::Value, row[2]);
   }
+  if (hooks.evaluateRows) hooks.evaluateRows(scene, rows);
   return true;
 }
 

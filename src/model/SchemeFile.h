@@ -24,9 +24,8 @@ inline constexpr int kMaxSchemeFormulas = 100000;
 struct SchemeLoadHooks {
   // The name put into the first row of a table that the file leaves empty.
   std::function<QString(const stScena& scene, const FormulaGrid& rows)> proposeFormulaName;
-  // The value cell of row index (0-based) once its name and formula are read; rows after it are
-  // not read yet.
-  std::function<QString(const stScena& scene, const FormulaGrid& rows, int index)> evaluateRow;
+  // Sets the value cells once every row's name and formula is read; the file's values are not read.
+  std::function<void(const stScena& scene, FormulaGrid& rows)> evaluateRows;
 };
 
 // Reads path into scene and rows and sets ImageWidth, ImageHeight (each lowered to its maximum) and

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 #include "formula/CFormula.h"
@@ -92,18 +93,56 @@ inline QString ReplaceAllNames(QString text, const std::vector<stFigure>& figure
   return text;
 }
 
-// One pass over the rows, each seeing the rows above it recomputed; failures give 0.
+// Rows in dependency order, the plain way. Row i uses row j when j is the first row of its trimmed
+// name and that name occurs whole in i's formula once the measure names are replaced. A row that
+// reaches a row lying on a cycle of uses is emptied; the others are computed when a depth-first
+// walk (roots and uses in table order) finishes them; failures give 0.
 inline void RecalculateAll(FormulaGrid& rows, const std::vector<stFigure>& figures, const EditorState& st) {
-  for (int i = 0; i < rows.size(); ++i) {
+  const int n = static_cast<int>(rows.size());
+  for (QStringList& row : rows)
+    while (row.size() < 3) row.append(QString());
+  std::vector<std::vector<int>> uses(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    if (rows[i][1].trimmed().isEmpty()) continue;
+    const QString text = literal::ReplaceAllNames(rows[i][1], figures, FormulaGrid{}, st);
+    for (int j = 0; j < n; ++j) {
+      const QString name = rows[j][0].trimmed();
+      bool first = true;
+      for (int k = 0; k < j; ++k) first = first && rows[k][0].trimmed() != name;
+      if (first && FindWhole(text, name) > 0) uses[static_cast<size_t>(i)].push_back(j);
+    }
+  }
+  // reach[i][j]: j can be reached from i over one use or more.
+  std::vector<std::vector<bool>> reach(static_cast<size_t>(n), std::vector<bool>(static_cast<size_t>(n), false));
+  for (int i = 0; i < n; ++i)
+    for (int j : uses[static_cast<size_t>(i)]) reach[static_cast<size_t>(i)][static_cast<size_t>(j)] = true;
+  for (int k = 0; k < n; ++k)
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j)
+        if (reach[i][k] && reach[k][j]) reach[i][j] = true;
+  std::vector<bool> refused(static_cast<size_t>(n), false);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j)
+      if ((i == j || reach[i][j]) && reach[j][j]) refused[static_cast<size_t>(i)] = true;
+  for (int i = 0; i < n; ++i)
+    if (refused[static_cast<size_t>(i)]) rows[i][2] = QString();
+
+  std::vector<bool> visited(static_cast<size_t>(n), false);
+  std::function<void(int)> walk = [&](int i) {
+    visited[static_cast<size_t>(i)] = true;
+    for (int j : uses[static_cast<size_t>(i)])
+      if (!visited[static_cast<size_t>(j)]) walk(j);
+    if (refused[static_cast<size_t>(i)]) return;
     double value = 0;
-    const QString formula = rows[i].value(1);
+    const QString formula = rows[i][1];
     if (!formula.trimmed().isEmpty()) {
       CFormula engine;
       if (engine.Calculate(literal::ReplaceAllNames(formula, figures, rows, st).trimmed())) value = engine.GetResult();
     }
-    while (rows[i].size() < 3) rows[i].append(QString());
     rows[i][2] = FormatValue(value, st.FormulaZnak);
-  }
+  };
+  for (int i = 0; i < n; ++i)
+    if (!visited[static_cast<size_t>(i)]) walk(i);
 }
 
 // Formula names expanded row by row, each time searching the whole text from its start. A row

@@ -359,19 +359,25 @@ TEST_F(SchemeFileTest, LoadHooksProposeANameAndComputeValues) {
                             {QStringLiteral("B"), QStringLiteral("A*3"), QStringLiteral("stale")}};
   ASSERT_TRUE(SaveShemaFile(Path("h.kvn"), stScena{}, rows, state));
   SchemeLoadHooks hooks;
-  QStringList seen;
-  hooks.evaluateRow = [&](const stScena&, const FormulaGrid& r, int index) {
-    seen << QStringLiteral("%1:%2:%3").arg(index).arg(r[index][0], r.value(index + 1).value(0));
-    return QStringLiteral("v%1").arg(index);
+  int calls = 0;
+  hooks.evaluateRows = [&](const stScena&, FormulaGrid& r) {
+    ++calls;
+    // Every row is read by now, and none of the stored values.
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[1][1], QStringLiteral("A*3"));
+    for (QStringList& row : r) {
+      EXPECT_EQ(row[2], QString());
+      row[2] = QStringLiteral("v") + row[0];
+    }
   };
   stScena scene;
   FormulaGrid loaded;
   ASSERT_TRUE(LoadShemaFile(Path("h.kvn"), scene, loaded, state, hooks));
-  EXPECT_EQ(loaded[0][2], QStringLiteral("v0"));
-  EXPECT_EQ(loaded[1][2], QStringLiteral("v1"));
-  // Row 0 is evaluated before row 1 is read.
-  EXPECT_EQ(seen, (QStringList{QStringLiteral("0:A:"), QStringLiteral("1:B:")}));
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(loaded[0][2], QStringLiteral("vA"));
+  EXPECT_EQ(loaded[1][2], QStringLiteral("vB"));
 
+  hooks.evaluateRows = nullptr;
   hooks.proposeFormulaName = [](const stScena&, const FormulaGrid&) { return QStringLiteral("Формула_1"); };
   ASSERT_TRUE(SaveShemaFile(Path("empty.kvn"), stScena{}, FormulaGrid{}, state));
   ASSERT_TRUE(LoadShemaFile(Path("empty.kvn"), scene, loaded, state, hooks));
