@@ -30,6 +30,7 @@ extern const CliCommand kReportCommand;
 extern const CliCommand kResaveCommand;
 extern const CliCommand kEvalCommand;
 extern const CliCommand kRenderCommand;
+extern const CliCommand kExchangeCommand;
 
 // Opens path into doc for a command; a missing file or one of another format is told on io.err
 // and gives kExitUsage.

@@ -24,13 +24,119 @@ const QString kSection = QStringLiteral("Formula");
 
 QString Numbered(const char* key, int n) { return QLatin1String(key) + QString::number(n); }
 
+// How tightly the engine binds: a level per operator, loosest first. A text with no operator of
+// its own outside parentheses is one operand.
+enum Binding : int { kNone = 0, kSum = 1, kProduct = 2, kPower = 3, kOperand = 4 };
+
+constexpr bool IsBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+constexpr bool IsOperator(QChar c) { return c == u'+' || c == u'-' || c == u'*' || c == u'/' || c == u'^'; }
+
+Binding OperatorBinding(QChar c) {
+  switch (c.unicode()) {
+    case u'+': case u'-': return kSum;
+    case u'*': case u'/': return kProduct;
+    case u'^': return kPower;
+    default: return kNone;
+  }
+}
+
+// A row's formula text as an operand of the text it goes into.
+struct Shape {
+  Binding binding = kOperand;  // its loosest operator outside parentheses
+  bool signFirst = false;      // it starts with a sign
+};
+
+// Signs are told from operators as the engine tells them: a + or - at the start, after "(" or
+// after another operator is a sign. Unbalanced parentheses leave the text's own reading open, so
+// such a text counts as the loosest.
+Shape ShapeOf(QStringView text) {
+  Shape s;
+  int depth = 0;
+  QChar prev;  // the last character that is not blank; null at the start
+  for (const QChar c : text) {
+    if (IsBlank(c)) continue;
+    if (c == u'(') {
+      ++depth;
+    } else if (c == u')') {
+      if (--depth < 0) return Shape{kNone, false};
+    } else if (depth == 0 && IsOperator(c)) {
+      const bool sign = (c == u'+' || c == u'-') && (prev.isNull() || IsOperator(prev));
+      if (sign && prev.isNull()) s.signFirst = true;
+      if (!sign) s.binding = std::min(s.binding, OperatorBinding(c));
+    }
+    prev = c;
+  }
+  if (depth != 0) return Shape{kNone, false};
+  return s;
+}
+
+// What a text inserted at [begin, end) of a text meets on either side: the binding of the operator
+// before it (kNone at the start, after "(" or anything that is no operator) or a sign; the binding
+// of the operator after it (kNone at the end, before ")" or anything else). at(k) is the text's
+// character k, size its length.
+struct Neighbours {
+  Binding left = kNone;
+  bool leftSign = false;
+  Binding right = kNone;
+};
+
+template <typename At>
+Neighbours NeighboursOf(const At& at, qsizetype size, qsizetype begin, qsizetype end) {
+  Neighbours n;
+  qsizetype k = begin - 1;
+  while (k >= 0 && IsBlank(at(k))) --k;
+  if (k >= 0 && IsOperator(at(k))) {
+    qsizetype j = k - 1;
+    while (j >= 0 && IsBlank(at(j))) --j;
+    if ((at(k) == u'+' || at(k) == u'-') && (j < 0 || at(j) == u'(' || IsOperator(at(j))))
+      n.leftSign = true;
+    else
+      n.left = OperatorBinding(at(k));
+  }
+  k = end;
+  while (k < size && IsBlank(at(k))) ++k;
+  if (k < size) n.right = OperatorBinding(at(k));
+  return n;
+}
+
+// Whether the engine would read an inserted text other than as one operand in its place. Every
+// operator is left-associative, the power included, so an operator on the left must bind looser
+// than the text's own and one on the right no tighter. A sign binds tighter than any operator, so
+// after one only a lone operand without a sign of its own goes in bare. When nothing is needed the
+// text reads exactly as the same operations in the same order, and gives the same value.
+bool NeedsParentheses(const Shape& text, const Neighbours& around) {
+  if (around.leftSign) return text.binding != kOperand || text.signFirst;
+  if (around.left == kNone && around.right == kNone) return false;
+  return text.binding <= around.left || text.binding < around.right;
+}
+
+// A row's formula text, and the same in parentheses for the places where it needs them. Added
+// parentheses could form the row's name anew only when the name holds one, and its expansion would
+// then never end: such a row's text always goes in bare. (Without one, a parenthesis beside a
+// name only stops it from being whole.)
+struct Body {
+  QString bare;
+  QString wrapped;
+  Shape shape;
+  bool mayWrap;
+  Body(const QString& name, const QString& text)
+      : bare(text),
+        wrapped(QLatin1Char('(') + text + QLatin1Char(')')),
+        shape(ShapeOf(text)),
+        mayWrap(!name.contains(QLatin1Char('(')) && !name.contains(QLatin1Char(')'))) {}
+  template <typename At>
+  const QString& For(const At& at, qsizetype size, qsizetype begin, qsizetype end) const {
+    return mayWrap && NeedsParentheses(shape, NeighboursOf(at, size, begin, end)) ? wrapped : bare;
+  }
+};
+
 // Replaces the first whole occurrence of name by body, again and again, each time searching the
 // text anew, until none is left or the text would grow beyond the cap. body must not hold name as
 // a whole occurrence (the loop would never end). A new occurrence can only arise where an insertion
 // meets the text around it, so the search resumes a name's length before the last insertion: the
 // text is kept as a rewritten front (out) and an untouched back (src from restAt), and each step
 // costs the length of the insertion plus the distance to the next occurrence.
-QString ExpandRow(const QString& src, const QString& name, const QString& body) {
+QString ExpandRow(const QString& src, const QString& name, const Body& bodies) {
   const qsizetype n = name.size();
   QString out;
   qsizetype restAt = 0;
@@ -60,7 +166,9 @@ QString ExpandRow(const QString& src, const QString& name, const QString& body) 
           break;
         }
     }
-    if (q < 0 || total() - n + body.size() > kMaxExpandedFormulaLength) break;
+    if (q < 0) break;
+    const QString& body = bodies.For(at, total(), q, q + n);
+    if (total() - n + body.size() > kMaxExpandedFormulaLength) break;
     if (q + n <= out.size()) {
       out.replace(q, n, body);
     } else {
@@ -74,6 +182,31 @@ QString ExpandRow(const QString& src, const QString& name, const QString& body) 
     from = std::max<qsizetype>(0, q - n);
   }
   out.append(QStringView(src).mid(restAt));
+  return out;
+}
+
+// Every whole occurrence of name replaced once, as ReplaceWholeName scans, each by the body its
+// place needs.
+QString ReplaceEachOnce(const QString& text, const QString& name, const Body& bodies) {
+  const qsizetype n = name.size();
+  QString out;
+  qsizetype copied = 0;
+  for (qsizetype q = text.indexOf(name); q >= 0;) {
+    const bool beforeOk = q > copied ? IsSeparatorBefore(text[q - 1]) : out.isEmpty() || IsSeparatorBefore(out.back());
+    const bool afterOk = q + n == text.size() || IsSeparatorAfter(text[q + n]);
+    if (!beforeOk || !afterOk) {
+      q = text.indexOf(name, q + 1);
+      continue;
+    }
+    out.append(QStringView(text).mid(copied, q - copied));
+    const qsizetype front = out.size();
+    // Before the name the text as rewritten so far, after it the text as it was.
+    const auto at = [&](qsizetype k) { return k < front ? out[k] : text[k - front + q]; };
+    out.append(bodies.For(at, front + text.size() - q, front, front + n));
+    copied = q + n;
+    q = text.indexOf(name, copied);
+  }
+  out.append(QStringView(text).mid(copied));
   return out;
 }
 
@@ -140,10 +273,11 @@ QString ExpandFormulaNames(const QString& input, const FormulaGrid& rows) {
   for (const QStringList& row : rows) {
     const QString name = row.value(0).trimmed();
     if (name.isEmpty()) continue;
-    const QString body = row.value(1).trimmed();
-    if (FindWholeName(body, name) > 0) {
+    if (FindWholeName(text, name) == 0) continue;
+    const Body body(name, row.value(1).trimmed());
+    if (FindWholeName(body.bare, name) > 0) {
       // Every insertion would bring the name back and the loop below would never end.
-      QString once = ReplaceWholeName(text, name, body);
+      QString once = ReplaceEachOnce(text, name, body);
       if (once.size() <= kMaxExpandedFormulaLength) text = std::move(once);
       continue;
     }

@@ -35,6 +35,10 @@ inline const QString kUnknownFailureCaption = QStringLiteral("Формула д�
 inline const QString kUnknownFailureText = QStringLiteral("Неизвестная ошибка!");
 inline const QString kNonFiniteInputText =
     QStringLiteral("Формула использует значение, которое не является конечным числом!");
+// Followed by the names of the rows, ", " between them.
+inline const QString kFormulaCycleText = QStringLiteral("Формулы ссылаются друг на друга по кругу: ");
+// Followed by the row's name.
+inline const QString kFormulaSelfReferenceText = QStringLiteral("Формула ссылается сама на себя: ");
 
 // The table's own state beside its rows.
 struct FormulaTableState {
@@ -57,6 +61,9 @@ class FormulaNames {
   // finite number went into the text.
   QString Replace(QStringView text, bool* usesNonFinite = nullptr) const;
 
+  // A table of the figures' measure pairs alone, as they stand here.
+  SubstitutionTable MeasurePairs() const;
+
  private:
   SubstitutionTable table_;
   int firstRowPair_ = 0;
@@ -71,6 +78,7 @@ enum class FormulaFailure {
   None,
   Engine,          // the engine refused the text; Message is its message
   NonFiniteInput,  // the text uses a value that is not a finite number
+  Cycle,           // the row is on a cycle of rows using each other, or uses a row that is
   Unknown          // + - * / overflowed or was invalid, or evaluation failed otherwise
 };
 
@@ -92,14 +100,23 @@ FormulaValue CalculateFormulaText(const QString& text, bool showMessages, const 
                                   const FormulaGrid& rows, const EditorState& state,
                                   FormulaTableState* table = nullptr);
 
-// Recomputes row index: its value cell becomes FormatValue(value, FormulaZnak) (empty for 0 and
-// after a failure); when it is the current row, the status line follows it.
+// Recalculation computes every row after the rows it uses, so no value lags behind a change.
+// Row i uses row j when j's trimmed name has a whole occurrence in i's formula once the measure
+// names are replaced; of rows sharing a name only the first counts, as in substitution. Otherwise
+// the table order is kept, so without forward uses the result is that of computing top to bottom. A row on a cycle of uses (its own name included) is refused, and so is
+// every row using a refused row: their value cells are empty and their value carries
+// FormulaFailure::Cycle with the message naming the cycle's rows (kFormulaCycleText, or
+// kFormulaSelfReferenceText for a row using itself), shown under "Формула".
+// Each computed row's value cell becomes FormatValue(value, FormulaZnak) (empty for 0 and after a
+// failure); the current row's status line follows it.
+
+// Recalculates every row; messages, when shown, are those of row index alone, which alone may
+// reset the status line on failure. Returns row index's value.
 FormulaValue RecalculateRow(FormulaGrid& rows, int index, bool showMessages, const std::vector<stFigure>& figures,
                             const EditorState& state, FormulaTableState& table);
 
-// RecalculateRow for every row from the first to the last, in one pass: each row sees the rows
-// above it already recomputed and the rows below with their previous values, so a formula that
-// uses a later row lags one pass behind and one that uses its own name gets its previous value.
+// Recalculates every row; messages, when shown, come in the order rows are computed, one for each
+// cycle, and any failing row resets the status line as it is computed.
 void RecalculateAll(FormulaGrid& rows, bool showMessages, const std::vector<stFigure>& figures,
                     const EditorState& state, FormulaTableState& table);
 
@@ -118,8 +135,8 @@ void ResetFormulaTable(FormulaGrid& rows, FormulaTableState& table, const std::v
 void InsertIntoFormula(FormulaGrid& rows, int index, const QString& text, int position);
 
 // The formula table's part of loading a scheme: the first free formula name for the table the file
-// leaves empty, and each row's value computed as the rows are read (rows not read yet have no name
-// and so stand for nothing). state and link are copied when the hooks are made.
+// leaves empty, and every row's value computed by RecalculateAll once the table is read. state and
+// link are copied when the hooks are made.
 SchemeLoadHooks MakeSchemeLoadHooks(const EditorState& state, const EstimateLink& link);
 
 // The cell of a row, empty when the row is short; and a row widened to three cells.

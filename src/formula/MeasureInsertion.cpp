@@ -22,8 +22,7 @@ bool InsertMeasure(MeasureKind kind, stFigure& figure, const QString& typedName,
   const int row = table.CurrentRow;
   if (row < 0 || row >= rows.size()) return true;
   InsertIntoFormula(rows, row, MeasureInsertText(kind, figure, scope.State), position);
-  const FormulaValue r = CalculateFormulaText(rows[row][1], true, scope.Figures, rows, scope.State, &table);
-  rows[row][2] = FormatValue(r.Value, scope.State.FormulaZnak);
+  RecalculateRow(rows, row, true, scope.Figures, scope.State, table);
   return true;
 }
 

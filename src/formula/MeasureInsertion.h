@@ -26,8 +26,8 @@ QString MeasureInsertText(MeasureKind kind, const stFigure& figure, const Editor
 // The body of a measure command once the window has taken its undo snapshot and found the selected
 // figure: the name typed in the name edit is accepted first (RenameFigure with typedName trimmed;
 // on refusal nothing more happens and false is returned), the measure's text is inserted into the
-// current row's formula at the 1-based position (InsertIntoFormula), and that row is evaluated with
-// messages, its value cell set. The window then shows the grid's editor.
+// current row's formula at the 1-based position (InsertIntoFormula), and the rows are recalculated
+// with that row's messages (RecalculateRow). The window then shows the grid's editor.
 bool InsertMeasure(MeasureKind kind, stFigure& figure, const QString& typedName, int position, FormulaGrid& rows,
                    FormulaTableState& table, const NamingScope& scope);
 

@@ -195,10 +195,27 @@ int ParseHex4(const char* s) {
   return v;
 }
 
+// The stretch of one axis the figure's box covers, from its two stored corners.
+struct Span {
+  int lo = 0;
+  int hi = 0;
+  Span(int a, int b) : lo(std::min(a, b)), hi(std::max(a, b)) {}
+  bool Holds(int v) const { return v >= lo && v <= hi; }
+};
+
+// A coordinate as written: its low 16 bits. A coordinate past the left or top edge comes back as
+// the negative number it was when its box says so; files written before negative coordinates were
+// kept hold 0 there, and read as before.
+int CurveCoordinate(int v, const Span& box) {
+  if (v >= 0x8000 && box.Holds(v - 0x10000) && !box.Holds(v)) return v - 0x10000;
+  return v;
+}
+
 // The points of a "Point" value (none when the key is missing): hex pairs of the text
 // "XXXXYYYY" per point, then CR LF. The value ends at its first malformed pair; a group that is
 // cut short or not hexadecimal gives no point.
-void ParseCurvePoints(std::optional<QStringView> value, std::vector<QPoint>& points) {
+void ParseCurvePoints(std::optional<QStringView> value, const Span& xBox, const Span& yBox,
+                      std::vector<QPoint>& points) {
   points.clear();
   if (!value) return;
   const QStringView hex = *value;
@@ -208,7 +225,7 @@ void ParseCurvePoints(std::optional<QStringView> value, std::vector<QPoint>& poi
     if (DecodeHexInto(hex.sliced(at, 16), text) < 8) break;
     const int x = ParseHex4(text);
     const int y = ParseHex4(text + 4);
-    if (x >= 0 && y >= 0) points.emplace_back(x, y);
+    if (x >= 0 && y >= 0) points.emplace_back(CurveCoordinate(x, xBox), CurveCoordinate(y, yBox));
   }
 }
 
@@ -218,7 +235,7 @@ void PutCurvePoints(Doc& doc, QStringView section, const std::vector<QPoint>& po
   QByteArray text(static_cast<qsizetype>(points.size()) * 8 + 2, Qt::Uninitialized);
   char* at = text.data();
   const auto put = [&](int v) {
-    v = std::clamp(v, 0, 0xFFFF);
+    v = std::clamp(v, -0x8000, 0xFFFF) & 0xFFFF;
     for (int shift = 12; shift >= 0; shift -= 4) *at++ = kDigits[(v >> shift) & 0xF];
   };
   for (const QPoint& p : points) {
@@ -290,7 +307,7 @@ stFigure ReadFigure(const IniDocument& doc, QStringView section) {
   FigureFields(r, f);
   if (f.Guid.trimmed().isEmpty()) f.Guid = NewGuidText();
   if (f.Is(FigureKind::Picture) || f.Is(FigureKind::Photo)) ReadFigurePicture(doc, section.toString(), f);
-  if (f.Is(FigureKind::Curve)) ParseCurvePoints(r.View(FigureKey::Point), f.Points);
+  if (f.Is(FigureKind::Curve)) ParseCurvePoints(r.View(FigureKey::Point), Span(f.X0, f.X1), Span(f.Y0, f.Y1), f.Points);
   return f;
 }
 
@@ -351,7 +368,12 @@ void WriteCurvePoints(IniDocument& doc, const QString& section, const std::vecto
 }
 
 void ReadCurvePoints(const IniDocument& doc, const QString& section, std::vector<QPoint>& points) {
-  ParseCurvePoints(doc.ValueView(section, KeyName(FigureKey::Point)), points);
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  ReadIniInt(doc, section, KeyName(FigureKey::X0), x0);
+  ReadIniInt(doc, section, KeyName(FigureKey::Y0), y0);
+  ReadIniInt(doc, section, KeyName(FigureKey::X1), x1);
+  ReadIniInt(doc, section, KeyName(FigureKey::Y1), y1);
+  ParseCurvePoints(doc.ValueView(section, KeyName(FigureKey::Point)), Span(x0, x1), Span(y0, y1), points);
 }
 
 bool ReadSchemeDocument(const IniDocument& doc, stScena& scene, FormulaGrid& rows, EditorState& state,
@@ -394,11 +416,9 @@ bool ReadSchemeDocument(const IniDocument& doc, stScena& scene, FormulaGrid& row
     const RecordReader<K> r(doc, FormulaSection(k));
     r(K::Name, row[0]);
     r(K::Formula, row[1]);
-    if (hooks.evaluateRow)
-      row[2] = hooks.evaluateRow(scene, rows, k - 1);
-    else
-      r(K::Value, row[2]);
+    if (!hooks.evaluateRows) r(K::Value, row[2]);
   }
+  if (hooks.evaluateRows) hooks.evaluateRows(scene, rows);
   return true;
 }
 

@@ -24,9 +24,8 @@ inline constexpr int kMaxSchemeFormulas = 100000;
 struct SchemeLoadHooks {
   // The name put into the first row of a table that the file leaves empty.
   std::function<QString(const stScena& scene, const FormulaGrid& rows)> proposeFormulaName;
-  // The value cell of row index (0-based) once its name and formula are read; rows after it are
-  // not read yet.
-  std::function<QString(const stScena& scene, const FormulaGrid& rows, int index)> evaluateRow;
+  // Sets the value cells once every row's name and formula is read; the file's values are not read.
+  std::function<void(const stScena& scene, FormulaGrid& rows)> evaluateRows;
 };
 
 // Reads path into scene and rows and sets ImageWidth, ImageHeight (each lowered to its maximum) and
@@ -57,10 +56,14 @@ bool BuildSchemeDocument(const stScena& scene, const FormulaGrid& rows, const Ed
 bool RowHasText(const QStringList& row);
 
 // "Point": x then y of every point as four upper-case hex digits, then CR LF, stored as hex bytes.
-// Coordinates outside 0..65535 are clamped into it so that every point keeps its place.
+// Each coordinate is written as its low 16 bits (two's complement), so a curve moved past the left
+// or top edge keeps its shape; coordinates outside -32768..65535 are clamped into it so that every
+// point keeps its place.
 void WriteCurvePoints(IniDocument& doc, const QString& section, const std::vector<QPoint>& points);
 // Replaces points by the decoded ones; a trailing partial group is ignored, as is a group that
-// is not hexadecimal.
+// is not hexadecimal. A value v of 0x8000 or more is read as v - 65536 when that lies within the
+// figure's box (X0..X1, Y0..Y1 of the section, either order) and v does not; otherwise as v, so
+// every file written with coordinates clamped at 0 reads as it always did.
 void ReadCurvePoints(const IniDocument& doc, const QString& section, std::vector<QPoint>& points);
 
 }  // namespace korvan

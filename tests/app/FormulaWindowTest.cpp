@@ -140,6 +140,28 @@ TEST_F(FormulaWindowTest, TypingAFormulaRecomputesEveryValueOnEachKeystroke) {
   EXPECT_TRUE(prompter_.shown.isEmpty());
 }
 
+TEST_F(FormulaWindowTest, TypingFollowsRowsBelowAndEnterTellsOfACycle) {
+  Start({NamedRect(QStringLiteral("Стена"), 2, 3, 10)},
+        {Row(QStringLiteral("F1"), QString()), Row(QStringLiteral("F2"), QStringLiteral("Стена_Площадь+1"))});
+  QLineEdit* editor = EditCell(0, 1);
+  ASSERT_NE(editor, nullptr);
+  Type(editor, QStringLiteral("F2*2"));
+  EXPECT_EQ(Cell(0, 2), QStringLiteral("14.0"));  // the row below, not its value of a pass before
+  EXPECT_EQ(Status(), QStringLiteral(" Расчетная формула: 7.0*2=14.0"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  editor = EditCell(1, 1);
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  Type(editor, QStringLiteral("F1+1"));
+  EXPECT_EQ(Cell(0, 2), QString());
+  EXPECT_EQ(Cell(1, 2), QString());
+  EXPECT_TRUE(prompter_.shown.isEmpty());  // typing shows nothing
+  QTest::keyClick(editor, Qt::Key_Return);
+  ASSERT_EQ(Warnings(), QStringList{QStringLiteral("Формулы ссылаются друг на друга по кругу: F1, F2")});
+  EXPECT_EQ(prompter_.shown[0].caption, QStringLiteral("Формула"));
+  EXPECT_EQ(Cell(1, 2), QString());
+}
+
 TEST_F(FormulaWindowTest, RefusedNamesArePaintedRedWithoutAMessage) {
   // Another scheme of the folder uses the name "Чужая"; the window runs for the estimate program.
   WriteScheme(QStringLiteral("Б.kvn"), {NamedRect(QStringLiteral("Чужая"), 1, 1, 10)}, {});

@@ -9,6 +9,7 @@
 
 #include "common/CliRunner.h"
 #include "common/QtPrinters.h"
+#include "support/Cp1251.h"
 
 namespace {
 
@@ -46,6 +47,32 @@ TEST(Cli, ReportPrintsTheScheme) {
   EXPECT_TRUE(lines[3].contains(QStringLiteral("\t0.3333333333\t0\t2x2\t")));
   EXPECT_EQ(lines[4], QStringLiteral("formula\t1\tПлощадь_стен\t(Стена_Площадь-Окно_Площадь)*2\t14.0"));
   EXPECT_EQ(lines[5], QStringLiteral("formula\t2\tИтог\tПлощадь_стен*1.1\t15.4"));
+}
+
+TEST(Cli, ReportComputesRowsInTheOrderTheyUseEachOther) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("order.kvn"));
+  // F1 uses F2 below it; C uses itself and D uses C; the stored values are stale.
+  const QString text = QStringLiteral(
+      "[COMMON]\r\nFormatFile=KVN 1.0\r\nFigCount=1\r\n\r\n[FIG_1]\r\nName=A\r\nVid=2\r\nWidth=2\r\n"
+      "Height=3\r\n\r\n[Formula_1]\r\nName=F1\r\nFormula=F2*2\r\nValue=0\r\n\r\n[Formula_2]\r\nName=F2\r\n"
+      "Formula=A_Площадь+1\r\nValue=0\r\n\r\n[Formula_3]\r\nName=C\r\nFormula=C+1\r\nValue=5\r\n\r\n"
+      "[Formula_4]\r\nName=D\r\nFormula=C*2\r\nValue=10\r\n\r\n[Formula]\r\nCount=4\r\n");
+  QByteArray bytes;
+  ASSERT_TRUE(korvan::cp1251::Encode(text, bytes));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+  f.close();
+  const CliRun r = Cli({QStringLiteral("report"), path});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 6);
+  EXPECT_EQ(lines[2], QStringLiteral("formula\t1\tF1\tF2*2\t14.0"));
+  EXPECT_EQ(lines[3], QStringLiteral("formula\t2\tF2\tA_Площадь+1\t7.0"));
+  EXPECT_EQ(lines[4], QStringLiteral("formula\t3\tC\tC+1\t"));
+  EXPECT_EQ(lines[5], QStringLiteral("formula\t4\tD\tC*2\t"));
+  EXPECT_FALSE(r.err.contains(QStringLiteral("Формула"))) << r.err.toStdString();  // no message on a report
 }
 
 TEST(Cli, ReportEscapesTabsAndLineBreaks) {

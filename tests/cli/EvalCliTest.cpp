@@ -76,7 +76,7 @@ TEST(EvalCli, NumbersAndEngineMessages) {
 
 TEST(EvalCli, NamesOfAScheme) {
   QTemporaryDir dir;
-  // A uses B, which is read after it, so A's value cell is computed without B.
+  // A uses B, which is read after it; A's value cell still follows B, and the stored 100 is not taken.
   const QString lag = WriteScheme(dir, "lag.kvn",
                                   "[COMMON]\nFormatFile=KVN 1.0\nFigCount=1\n\n[FIG_1]\nName=Э\nVid=4\nWidth=3\nHeight=2\n\n"
                                   "[Formula_1]\nName=A\nFormula=B+1\nValue=100\n\n[Formula_2]\nName=B\nFormula=Э_Площадь\n\n"
@@ -90,7 +90,7 @@ TEST(EvalCli, NamesOfAScheme) {
       {{"Окно_Площадь", "--scheme", g}, 0, "\n", ""},  // a curve has no area
       {{"Итог-Площадь_стен", "--scheme", g}, 0, "1.4\n", ""},
       {{"Окно", "--scheme", g}, 1, "", "Некорректный символ 'О'!"},  // a bare figure name is no measure
-      {{"A+B", "--scheme", lag}, 0, "18.85\n", ""},
+      {{"A+B", "--scheme", lag}, 0, "38.7\n", ""},
       {{"B", "--scheme", lag, "--digits", "6"}, 0, "18.85\n", ""},
   });
 }

@@ -218,6 +218,39 @@ TEST_F(SchemeDocumentTest, RecalculationFollowsTheFiguresMeasures) {
   EXPECT_TRUE(prompter_.shown.isEmpty());
 }
 
+TEST_F(SchemeDocumentTest, OpeningComputesRowsInTheOrderTheyUseEachOtherAndSavesThoseValues) {
+  // The stored values are stale: each mode either recomputes all of them or keeps all of them.
+  const FormulaGrid stored = {{QStringLiteral("Итог"), QStringLiteral("Пол+1"), QStringLiteral("1")},
+                              {QStringLiteral("Пол"), QStringLiteral("Стена_Площадь*2"), QStringLiteral("2")},
+                              {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("3")},
+                              {QStringLiteral("Y"), QStringLiteral("X+Итог"), QStringLiteral("4")}};
+  Open({NamedRect(QStringLiteral("Стена"), 2, 3, 10)}, stored);
+  struct Case {
+    SchemeLoad mode;
+    QStringList values;
+  };
+  const Case cases[] = {{SchemeLoad::Editor, {"13.0", "12.0", "", ""}},
+                        {SchemeLoad::Values, {"13.0", "12.0", "", ""}},
+                        {SchemeLoad::Verbatim, {"1", "2", "3", "4"}}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(doc_.Load(path_, c.mode));
+    QStringList values;
+    for (const QStringList& row : doc_.Rows()) values << row.value(2);
+    EXPECT_EQ(values, c.values) << static_cast<int>(c.mode);
+    // The file keeps what the table shows.
+    const QString out = dir_.path() + QStringLiteral("/out.kvn");
+    ASSERT_TRUE(doc_.Save(out).Saved);
+    stScena scene;
+    FormulaGrid rows;
+    EditorState state;
+    ASSERT_TRUE(LoadShemaFile(out, scene, rows, state));
+    values.clear();
+    for (const QStringList& row : rows) values << row.value(2);
+    EXPECT_EQ(values, c.values) << static_cast<int>(c.mode);
+  }
+  EXPECT_TRUE(prompter_.shown.isEmpty());  // no message while a scheme opens
+}
+
 TEST_F(SchemeDocumentTest, AnEmptyTableGetsOneRowWithAProposedName) {
   Open({NamedRect(QStringLiteral("Стена"), 2, 3, 10)});
   ASSERT_EQ(doc_.Rows().size(), 1);

@@ -22,6 +22,7 @@
 
 #include "app/KorvanForm.h"
 #include "app/formula/FormulaGrid.h"
+#include "common/CliRunner.h"
 #include "common/QtPrinters.h"
 #include "common/ScriptedPrompter.h"
 #include "common/WindowFixture.h"
@@ -402,12 +403,15 @@ class SendToSmetaWindowTest : public MeasurePanelWindowTest {
   // The estimate program's file: its formula and one reserved name.
   void WriteExchange() {
     exchange_ = folder_ + QStringLiteral("obmen.ini");
+    WriteExchangeAt(exchange_);
+  }
+  static void WriteExchangeAt(const QString& path) {
     IniDocument doc;
     ASSERT_TRUE(doc.SetValue(kSection, QStringLiteral("FormulaNorma"), QStringLiteral("Окраска+1")));
     ASSERT_TRUE(doc.SetValue(kSection, QStringLiteral("FormulaCount"), QStringLiteral("1")));
     ASSERT_TRUE(doc.SetValue(kSection, QStringLiteral("FormulaVid_1"), QStringLiteral("0")));
     ASSERT_TRUE(doc.SetValue(kSection, QStringLiteral("FormulaName_1"), QStringLiteral("Смета_1")));
-    ASSERT_TRUE(doc.SaveFile(exchange_));
+    ASSERT_TRUE(doc.SaveFile(path));
   }
   void StartLinked(const FormulaGrid& rows) {
     WriteExchange();
@@ -478,6 +482,44 @@ TEST_F(SendToSmetaWindowTest, SendingTheValueOfAnUnchangedSchemeAsksNothing) {
   EXPECT_FALSE(form_->isVisible());
   EXPECT_EQ(Exchanged("FormulaStr"), std::optional<QString>(QStringLiteral("16.0")));
   EXPECT_EQ(Exchanged("FormulaCount"), std::optional<QString>(QStringLiteral("0")));
+}
+
+TEST_F(SendToSmetaWindowTest, TheCommandLineWritesTheVeryFileTheWindowWrites) {
+  // Окраска uses Сумма below it: the sum goes into the sent text in parentheses.
+  const FormulaGrid rows = {{QStringLiteral("Окраска"), QStringLiteral("Сумма*2"), QString()},
+                            {QStringLiteral("Сумма"), QStringLiteral("Стена_Длина+Стена_Высота"), QString()}};
+  struct Case {
+    int row;
+    bool value;
+    QStringList args;  // ROW and options of korvan-cli exchange
+    const char* sent;
+  };
+  const Case cases[] = {{0, false, {"Окраска"}, "(Стена_Длина+Стена_Высота)*2"},
+                        {0, true, {"1", "--value"}, "11.4"},
+                        {1, false, {"Сумма"}, "Стена_Длина+Стена_Высота"}};
+  for (const Case& c : cases) {
+    StartLinked(rows);
+    form_->FormulaTableWidget()->setCurrentCell(c.row, c.value ? 2 : 1);
+    form_->Document().MarkSaved();
+    if (c.value)
+      form_->AddValueInSmetatem1Click();
+    else
+      form_->AddFormulaInSmetaItem1Click();
+    ASSERT_FALSE(form_->isVisible());
+    EXPECT_EQ(Exchanged("FormulaStr"), std::optional<QString>(QString::fromUtf8(c.sent)));
+
+    // The command line, started with the estimate program's same file.
+    const QString out = folder_ + QStringLiteral("cli.ini");
+    WriteExchangeAt(out);
+    const test::CliRun r =
+        test::Cli(QStringList{QStringLiteral("exchange"), folder_ + QStringLiteral("Схема.kvn"), c.args[0], out} +
+                  c.args.mid(1));
+    ASSERT_EQ(r.code, 0) << c.sent << ": " << r.err.toStdString();
+    const QByteArray window = test::ReadBytes(exchange_);
+    ASSERT_FALSE(window.isEmpty());
+    EXPECT_EQ(test::ReadBytes(out), window) << c.sent;
+    EXPECT_TRUE(prompter_.shown.isEmpty());
+  }
 }
 
 TEST_F(SendToSmetaWindowTest, AnswersOtherThanYesKeepTheWindowOpenWithoutAFile) {

@@ -7,13 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "common/QtPrinters.h"
 #include "formula/FormulaFixtures.h"
 #include "common/ScriptedPrompter.h"
+#include "formula/CFormula.h"
 #include "formula/ExchangeFile.h"
 #include "formula/FigureMeasures.h"
+#include "formula/FormulaTable.h"
 #include "formula/LiteralSubstitution.h"
 #include "support/Cp1251.h"
 #include "support/IniDocument.h"
@@ -129,7 +132,7 @@ TEST(ReadExchangeFile, MissingGarbageAndAbsurdFiles) {
   }
 }
 
-TEST(ExpandFormulaNames, RowOrderNoParenthesesAndSelfReferenceStops) {
+TEST(ExpandFormulaNames, RowOrderParenthesesWhereNeededAndSelfReferenceStops) {
   struct Case {
     const char* text;
     FormulaGrid rows;
@@ -139,18 +142,97 @@ TEST(ExpandFormulaNames, RowOrderNoParenthesesAndSelfReferenceStops) {
       {"B", Rows({{"A", "Стена_Площадь*2"}, {"B", "A+1"}}), "A+1"},  // A's row came before B's
       {"B", Rows({{"B", "A+1"}, {"A", "Стена_Площадь*2"}}), "Стена_Площадь*2+1"},
       {"B", Rows({{"A", "2+3"}, {"B", " A*2 "}}), "A*2"},
-      {"A*B", Rows({{"A", "2+3"}, {"B", "A*2"}}), "2+3*A*2"},
+      {"A*B", Rows({{"A", "2+3"}, {"B", "A*2"}}), "(2+3)*(A*2)"},
       {"AB+A", Rows({{"A", "1"}}), "AB+1"},
       {"A", Rows({{" A ", " 7 "}}), "7"},
       {"A", Rows({{"", "7"}, {"A", ""}}), ""},
       // Holding its own name, a row is expanded once per occurrence and the copies keep the name.
-      {"A+A", Rows({{"A", "A+1"}}), "A+1+A+1"},
+      {"A+A", Rows({{"A", "A+1"}}), "A+1+(A+1)"},
       {"A", Rows({{"A", "A"}}), "A"},
       {"A", Rows({{"A", "(A)"}, {"B", "A"}}), "(A)"},
       // An insertion that completes a name with the text around it is expanded again.
       {"a+b+b", Rows({{"a+b", "a"}}), "a"},
   };
   for (const Case& c : cases) EXPECT_EQ(ExpandFormulaNames(U(c.text), c.rows), U(c.result)) << c.text;
+}
+
+// The sent text, its measure names replaced by their values, computes what the editor shows for the
+// row, and carries no more parentheses than needed.
+TEST(ExpandFormulaNames, TheSentTextComputesTheRowsValue) {
+  struct Case {
+    FormulaGrid rows;  // the last row is sent
+    const char* sent;
+  };
+  const Case cases[] = {
+      {Rows({{"A", "2+3"}, {"B", "A*2"}}), "(2+3)*2"},
+      {Rows({{"A", "2*3"}, {"B", "A+1"}}), "2*3+1"},
+      {Rows({{"A", "1-2"}, {"B", "5-A"}}), "5-(1-2)"},
+      {Rows({{"A", "1-2"}, {"B", "A-5"}}), "1-2-5"},
+      {Rows({{"A", "8/4"}, {"B", "16/A"}}), "16/(8/4)"},
+      {Rows({{"A", "8/4"}, {"B", "A/2"}}), "8/4/2"},
+      {Rows({{"A", "3*2"}, {"B", "A^2"}}), "(3*2)^2"},
+      {Rows({{"A", "3^2"}, {"B", "2^A"}}), "2^(3^2)"},  // the power binds from the left
+      {Rows({{"A", "2^3"}, {"B", "A^2"}}), "2^3^2"},
+      {Rows({{"A", "2^2"}, {"B", "-A"}}), "-(2^2)"},  // a sign binds tighter than the power
+      {Rows({{"A", "2^2"}, {"B", "3*-A"}}), "3*-(2^2)"},
+      {Rows({{"A", "-3"}, {"B", "2-A"}}), "2--3"},
+      {Rows({{"A", "-3"}, {"B", "A^2"}}), "-3^2"},
+      {Rows({{"A", "-3^2"}, {"B", "2*A"}}), "2*-3^2"},
+      {Rows({{"A", "-2+1"}, {"B", "A*3"}}), "(-2+1)*3"},
+      {Rows({{"A", "(1+2)"}, {"B", "A*3"}}), "(1+2)*3"},
+      {Rows({{"A", "2 + 3"}, {"B", "A * 2"}}), "(2 + 3) * 2"},
+      {Rows({{"A", "1+1"}, {"B", "(A)*2"}}), "(1+1)*2"},
+      {Rows({{"A", "2+3"}, {"B", "A/A*A"}}), "(2+3)/(2+3)*(2+3)"},
+      {Rows({{"A", "Стена_Длина+Стена_Высота"}, {"B", "A*Стена_Площадь"}}),
+       "(Стена_Длина+Стена_Высота)*Стена_Площадь"},
+      // A row brought in by an inserted text is expanded in its place too, when it comes later.
+      {Rows({{"C", "B*2"}, {"B", "A+1"}, {"A", "1+1"}, {"D", "C-B"}}), "(1+1+1)*2-(1+1+1)"},
+      {Rows({{"A", "2-1"}, {"B", "A-A"}}), "2-1-(2-1)"},
+  };
+  const std::vector<stFigure> figures{Figure("Стена", FigureKind::Rectangle, 2, 3)};
+  for (const Case& c : cases) {
+    EditorState st;
+    FormulaGrid rows = c.rows;
+    FormulaTableState table;
+    RecalculateAll(rows, false, figures, st, table);
+    const QStringList& row = rows.back();
+    const QString sent = ExpandFormulaNames(row[1], rows);
+    EXPECT_EQ(sent, U(c.sent));
+    CFormula engine;
+    ASSERT_TRUE(engine.Calculate(ReplaceAllNames(sent, figures, FormulaGrid{}, st))) << c.sent;
+    EXPECT_EQ(FormatValue(engine.GetResult(), st.FormulaZnak), row[2]) << c.sent;
+  }
+}
+
+// Over random texts, the parentheses added only where needed give the very value of parentheses
+// around every insertion, whenever that one computes.
+TEST(ExpandFormulaNames, ParenthesesWhereNeededComputeAsParenthesesEverywhere) {
+  const char* names[] = {"A", "B", "C", "D"};
+  const char* pieces[] = {"A", "B", "C", "D", "+", "-", "*", "/", "^", " ", "(", ")", "2", "3", "0.5", "-2"};
+  std::mt19937 rng(17);
+  auto piece = [&](auto& pool) {
+    return QString::fromUtf8(pool[std::uniform_int_distribution<size_t>(0, std::size(pool) - 1)(rng)]);
+  };
+  int computed = 0;
+  for (int round = 0; round < 20000; ++round) {
+    FormulaGrid rows;
+    for (int r = std::uniform_int_distribution<int>(1, 4)(rng); r > 0; --r) {
+      QString body;
+      for (int k = std::uniform_int_distribution<int>(1, 5)(rng); k > 0; --k) body += piece(pieces);
+      rows.append(QStringList{piece(names), body});
+    }
+    QString text;
+    for (int k = std::uniform_int_distribution<int>(1, 6)(rng); k > 0; --k) text += piece(pieces);
+    CFormula everywhere;
+    if (!everywhere.Calculate(literal::ExpandFormulaNames(text, rows, 1000, true))) continue;
+    const QString sent = ExpandFormulaNames(text, rows);
+    CFormula needed;
+    ASSERT_TRUE(needed.Calculate(sent)) << "round " << round << ": " << sent.toStdString();
+    const double a = everywhere.GetResult(), b = needed.GetResult();
+    ASSERT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << "round " << round << ": " << sent.toStdString();
+    ++computed;
+  }
+  EXPECT_GT(computed, 1000);  // the texts are not all refused
 }
 
 TEST(ExpandFormulaNames, MatchesTheLiteralSearchFromTheStart) {
@@ -258,7 +340,7 @@ TEST(WriteExchangeFile, ExpansionAndEntriesOfSentFormulas) {
        {QStringLiteral("FormulaStr=Стена_Площадь*2+1"), QStringLiteral("FormulaShemaName_1=Кухня.KVN"),
         QStringLiteral("FormulaName_1=Стена_Площадь"), QStringLiteral("FormulaValue_1=6.5"),
         QStringLiteral("FormulaCount=1")}},
-      {Rows({{"A", "2+3"}, {"B", "A*2"}}), "A*2", {QStringLiteral("FormulaStr=2+3*2"), QStringLiteral("FormulaCount=0")}},
+      {Rows({{"A", "2+3"}, {"B", "A*2"}}), "A*2", {QStringLiteral("FormulaStr=(2+3)*2"), QStringLiteral("FormulaCount=0")}},
       {Rows({{"A", "A+Стена_Длина"}}), "A", {QStringLiteral("FormulaStr=A+Стена_Длина"),
                                             QStringLiteral("FormulaShemaName_1=Кухня.KVN"),
                                             QStringLiteral("FormulaName_1=Стена_Длина"), QStringLiteral("FormulaValue_1=2.0"),

@@ -157,24 +157,111 @@ TEST(CalculateFormulaText, ValuesThatAreNotFiniteAreShownAsWords) {
   EXPECT_EQ(ok.Value, 5e299);
 }
 
-TEST(RecalculateAll, RowsBelowLagOnePassAndOwnNamesSeeThePreviousValue) {
+TEST(RecalculateAll, RowsFollowTheRowsTheyUseAndCyclesAreRefused) {
+  struct Case {
+    std::vector<std::vector<const char*>> rows;  // name, formula; every value cell "999"
+    std::vector<const char*> values;
+    std::vector<const char*> messages;
+  };
+  const char* const kSelf = "Формула ссылается сама на себя: ";
+  const char* const kCycle = "Формулы ссылаются друг на друга по кругу: ";
+  const std::vector<Case> cases = {
+      {{{"F1", "F2*2"}, {"F2", "Стена_Площадь+1"}}, {"14.0", "7.0"}, {}},
+      {{{"P", "Q+1"}, {"Q", "R+1"}, {"R", "1"}}, {"3.0", "2.0", "1.0"}, {}},
+      {{{"C", "C+1"}, {"D", "2"}}, {"", "2.0"}, {"C"}},
+      // A and B use each other; D uses them, G uses D: none of them gets a value.
+      {{{"A", "B+1"}, {"B", "A*2"}, {"D", "A+1"}, {"E", "2"}, {"G", "E+D"}},
+       {"", "", "", "2.0", ""},
+       {"A, B"}},
+      // Substitution takes the first of two rows named Y, so the second one using X is no cycle.
+      {{{"X", "Y+1"}, {"Y", "1"}, {"Y", "X"}}, {"2.0", "1.0", "2.0"}, {}},
+      // The measure name is replaced before any row name: a row of that name does not use itself.
+      {{{"Стена_Площадь", "Стена_Площадь+1"}}, {"7.0"}, {}},
+      // Only whole names count: S2 holds S without using it.
+      {{{"S", "S2+1"}, {"S2", "3"}}, {"4.0", "3.0"}, {}},
+      // Two cycles, each told once, in the order they are met.
+      {{{"K", "L"}, {"M", "M*2"}, {"L", "K"}, {"N", "K+M"}}, {"", "", "", ""}, {"K, L", "M"}},
+  };
+  for (const Case& c : cases) {
+    Fixture fx;
+    FormulaGrid rows;
+    for (const auto& r : c.rows) {
+      QStringList cells;
+      for (const char* cell : r) cells << U(cell);
+      rows.append(cells << QStringLiteral("999"));
+    }
+    FormulaTableState table;
+    table.CurrentRow = -1;
+    for (const bool show : {true, false, true}) {  // the same values on every pass
+      ScriptedPrompter prompter;
+      ScopedPrompter scope(&prompter);
+      RecalculateAll(rows, show, fx.figures, fx.state, table);
+      ASSERT_EQ(rows.size(), static_cast<qsizetype>(c.values.size()));
+      for (qsizetype i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i][2], U(c.values[static_cast<size_t>(i)])) << rows[0][1].toStdString() << " row " << i;
+      QStringList expected;
+      if (show)
+        for (const char* m : c.messages)
+          expected << U(QString::fromUtf8(m).contains(QLatin1Char(',')) ? kCycle : kSelf) + U(m);
+      QStringList shown, captions;
+      for (const auto& m : prompter.shown) {
+        shown << m.text;
+        captions << m.caption;
+      }
+      EXPECT_EQ(shown, expected) << rows[0][1].toStdString();
+      EXPECT_EQ(captions, QStringList(expected.size(), kFormulaCaption));
+    }
+  }
+}
+
+TEST(RecalculateAll, LongChainsAndLongCyclesEnd) {
   Fixture fx;
-  FormulaGrid rows = Rows({{"A", "B+1", ""}, {"B", "Стена_Площадь", ""}, {"C", "C+1", ""}, {"D", "A*2", ""}});
   FormulaTableState table;
   table.CurrentRow = -1;
-  struct Pass {
-    const char* a;
-    const char* b;
-    const char* c;
-    const char* d;
+  // Each row uses the one below it: computed in one recalculation, without deep recursion.
+  const int n = 20000;
+  FormulaGrid chain;
+  for (int i = 0; i < n; ++i)
+    chain.append(QStringList{QStringLiteral("R%1").arg(i), i + 1 < n ? QStringLiteral("R%1+1").arg(i + 1) : QStringLiteral("1"), QString()});
+  RecalculateAll(chain, false, fx.figures, fx.state, table);
+  EXPECT_EQ(chain[0][2], QStringLiteral("20000.0"));
+  EXPECT_EQ(chain[n - 2][2], QStringLiteral("2.0"));
+  // Closed into a ring, every row is refused and the message names the first ten.
+  chain[n - 1][1] = QStringLiteral("R0");
+  ScriptedPrompter prompter;
+  ScopedPrompter scope(&prompter);
+  RecalculateAll(chain, true, fx.figures, fx.state, table);
+  for (int i : {0, 1, n / 2, n - 1}) EXPECT_EQ(chain[i][2], QString()) << i;
+  ASSERT_EQ(prompter.shown.size(), 1);
+  EXPECT_EQ(prompter.shown[0].text, kFormulaCycleText + QStringLiteral("R0, R1, R2, R3, R4, R5, R6, R7, R8, R9, …"));
+}
+
+TEST(RecalculateRow, EveryRowFollowsButOnlyTheRowsOwnMessagesShow) {
+  Fixture fx;
+  const FormulaGrid rows = Rows({{"A", "B+1", ""}, {"B", "A", ""}, {"C", "1/0", ""}, {"D", "A+C", ""},
+                                 {"E", "F*2", ""}, {"F", "Стена_Длина", ""}});
+  struct Case {
+    int row;
+    FormulaFailure failure;
+    const char* message;
   };
-  const Pass passes[] = {{"1.0", "6.0", "1.0", "2.0"}, {"7.0", "6.0", "2.0", "14.0"}, {"7.0", "6.0", "3.0", "14.0"}};
-  for (const Pass& p : passes) {
-    RecalculateAll(rows, false, fx.figures, fx.state, table);
-    EXPECT_EQ(rows[0][2], U(p.a));
-    EXPECT_EQ(rows[1][2], U(p.b));
-    EXPECT_EQ(rows[2][2], U(p.c));
-    EXPECT_EQ(rows[3][2], U(p.d));
+  const Case cases[] = {{0, FormulaFailure::Cycle, "Формулы ссылаются друг на друга по кругу: A, B"},
+                        {3, FormulaFailure::Cycle, "Формулы ссылаются друг на друга по кругу: A, B"},
+                        {2, FormulaFailure::Engine, "Деление на ноль!"},
+                        {4, FormulaFailure::None, nullptr}};
+  for (const Case& c : cases) {
+    FormulaGrid r = rows;
+    FormulaTableState table;
+    table.CurrentRow = c.row;
+    ScriptedPrompter prompter;
+    ScopedPrompter scope(&prompter);
+    const FormulaValue v = RecalculateRow(r, c.row, true, fx.figures, fx.state, table);
+    EXPECT_EQ(v.Failure, c.failure) << c.row;
+    QStringList shown;
+    for (const auto& m : prompter.shown) shown << m.text;
+    EXPECT_EQ(shown, c.message ? QStringList{U(c.message)} : QStringList()) << c.row;
+    const QStringList values{r[0][2], r[1][2], r[2][2], r[3][2], r[4][2], r[5][2]};
+    EXPECT_EQ(values, (QStringList{"", "", "", "", "4.0", "2.0"})) << c.row;
   }
 }
 
@@ -302,7 +389,7 @@ QByteArray Kvn(const char* utf8) {
   return out;
 }
 
-TEST(SchemeLoadHooks, RowsAreComputedAsTheyAreRead) {
+TEST(SchemeLoadHooks, RowsAreComputedOnceTheTableIsRead) {
   EditorState state;
   stScena scene;
   FormulaGrid rows;
@@ -316,19 +403,20 @@ TEST(SchemeLoadHooks, RowsAreComputedAsTheyAreRead) {
   const QString path = dir.filePath(QStringLiteral("s.kvn"));
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  // A uses B before B is read, so A is computed without it; C and D see the rows above them.
+  // A uses B before B is read and still sees it; the stored value of A is not taken. P and Q use
+  // each other and get no value, nor does R using them.
   f.write(Kvn("[COMMON]\nFormatFile=KVN 1.0\nFigCount=1\n\n[FIG_1]\nName=Ф\nVid=2\nWidth=2\nHeight=2,5\n\n"
               "[Formula_1]\nName=A\nFormula=B+1\nValue=999\n\n[Formula_2]\nName=B\nFormula=Ф_Площадь\n\n"
               "[Formula_3]\nName=C\nFormula=B*A+1\n\n[Formula_4]\nName=D\nFormula=10^400\n\n"
-              "[Formula_5]\nName=E\nFormula=D+1\n\n[Formula]\nCount=5\n"));
+              "[Formula_5]\nName=E\nFormula=D+1\n\n[Formula_6]\nName=P\nFormula=Q\nValue=3\n\n"
+              "[Formula_7]\nName=Q\nFormula=P+1\nValue=4\n\n[Formula_8]\nName=R\nFormula=Q*2\nValue=8\n\n"
+              "[Formula]\nCount=8\n"));
   f.close();
   ASSERT_TRUE(LoadShemaFile(path, scene, rows, state, MakeSchemeLoadHooks(state, EstimateLink{})));
-  ASSERT_EQ(rows.size(), 5);
-  EXPECT_EQ(rows[0][2], QString());
-  EXPECT_EQ(rows[1][2], QStringLiteral("5.0"));
-  EXPECT_EQ(rows[2][2], QStringLiteral("1.0"));
-  EXPECT_EQ(rows[3][2], QStringLiteral("Бесконечность"));
-  EXPECT_EQ(rows[4][2], QString());
+  ASSERT_EQ(rows.size(), 8);
+  const QStringList values{rows[0][2], rows[1][2], rows[2][2], rows[3][2],
+                           rows[4][2], rows[5][2], rows[6][2], rows[7][2]};
+  EXPECT_EQ(values, (QStringList{"6.0", "5.0", "31.0", "Бесконечность", "", "", "", ""}));
 
   // An empty table gets the first free name, past the figure that holds "Формула_1".
   QFile g(path);

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/QtPrinters.h"
 #include "common/ScriptedPrompter.h"
 #include "model/SchemeFile.h"
+#include "support/IniValues.h"
 #include "support/Cp1251.h"
 
 namespace korvan {
@@ -182,7 +185,8 @@ TEST_F(SchemeFileTest, EveryKindSurvivesSaveAndLoad) {
     f.Font = {204, 0x00112233, -16, QStringLiteral("Liberation Sans"), 2, 12, true, true, false, true};
     f.Width = kind * 1.25;
     f.Height = 0;
-    if (f.Is(FigureKind::Curve)) f.Points = {{0, 0}, {100, 50}, {65535, 65535}, {300, 200}};
+    // Within its box, as drawing and moving keep a curve, and partly past the left edge.
+    if (f.Is(FigureKind::Curve)) f.Points = {{0, 80}, {100, 280}, {-98, 200}, {-1, 100}};
     if (f.Is(FigureKind::Picture) || f.Is(FigureKind::Photo)) {
       f.Picture = QImage(7, 5, QImage::Format_RGB32);
       for (int y = 0; y < 5; ++y)
@@ -359,19 +363,25 @@ TEST_F(SchemeFileTest, LoadHooksProposeANameAndComputeValues) {
                             {QStringLiteral("B"), QStringLiteral("A*3"), QStringLiteral("stale")}};
   ASSERT_TRUE(SaveShemaFile(Path("h.kvn"), stScena{}, rows, state));
   SchemeLoadHooks hooks;
-  QStringList seen;
-  hooks.evaluateRow = [&](const stScena&, const FormulaGrid& r, int index) {
-    seen << QStringLiteral("%1:%2:%3").arg(index).arg(r[index][0], r.value(index + 1).value(0));
-    return QStringLiteral("v%1").arg(index);
+  int calls = 0;
+  hooks.evaluateRows = [&](const stScena&, FormulaGrid& r) {
+    ++calls;
+    // Every row is read by now, and none of the stored values.
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[1][1], QStringLiteral("A*3"));
+    for (QStringList& row : r) {
+      EXPECT_EQ(row[2], QString());
+      row[2] = QStringLiteral("v") + row[0];
+    }
   };
   stScena scene;
   FormulaGrid loaded;
   ASSERT_TRUE(LoadShemaFile(Path("h.kvn"), scene, loaded, state, hooks));
-  EXPECT_EQ(loaded[0][2], QStringLiteral("v0"));
-  EXPECT_EQ(loaded[1][2], QStringLiteral("v1"));
-  // Row 0 is evaluated before row 1 is read.
-  EXPECT_EQ(seen, (QStringList{QStringLiteral("0:A:"), QStringLiteral("1:B:")}));
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(loaded[0][2], QStringLiteral("vA"));
+  EXPECT_EQ(loaded[1][2], QStringLiteral("vB"));
 
+  hooks.evaluateRows = nullptr;
   hooks.proposeFormulaName = [](const stScena&, const FormulaGrid&) { return QStringLiteral("Формула_1"); };
   ASSERT_TRUE(SaveShemaFile(Path("empty.kvn"), stScena{}, FormulaGrid{}, state));
   ASSERT_TRUE(LoadShemaFile(Path("empty.kvn"), scene, loaded, state, hooks));
@@ -380,27 +390,98 @@ TEST_F(SchemeFileTest, LoadHooksProposeANameAndComputeValues) {
 
 TEST_F(SchemeFileTest, CurvePointsKeepTheirPlaces) {
   struct Case {
+    QRect box;  // X0, Y0 to X1, Y1 as the figure stores them
     std::vector<QPoint> written;
     std::vector<QPoint> read;
   };
   const Case cases[] = {
-      {{}, {}},
-      {{{100, 50}, {300, 200}}, {{100, 50}, {300, 200}}},
-      {{{0, 0}, {65535, 65535}}, {{0, 0}, {65535, 65535}}},
-      // Out of range: clamped, and the following points keep their places.
-      {{{-20, 5}, {70000, -1}, {7, 8}}, {{0, 5}, {65535, 0}, {7, 8}}},
+      {QRect(QPoint(0, 0), QPoint(0, 0)), {}, {}},
+      {QRect(QPoint(100, 50), QPoint(300, 200)), {{100, 50}, {300, 200}}, {{100, 50}, {300, 200}}},
+      {QRect(QPoint(0, 0), QPoint(65535, 65535)), {{0, 0}, {65535, 65535}}, {{0, 0}, {65535, 65535}}},
+      // Past the left and top edges, down to the lowest 16-bit number; the box in either order.
+      {QRect(QPoint(7, 8), QPoint(-32768, -1)), {{-20, 5}, {-32768, -1}, {7, 8}}, {{-20, 5}, {-32768, -1}, {7, 8}}},
+      // Far right and down: the same 16 bits, but the box holds the large number.
+      {QRect(QPoint(40000, 100), QPoint(41000, 39000)), {{40000, 100}, {41000, 39000}},
+       {{40000, 100}, {41000, 39000}}},
+      // Beyond the range: clamped, and the following points keep their places.
+      {QRect(QPoint(-40000, 5), QPoint(10, 7)), {{-40000, 5}, {10, 7}}, {{-32768, 5}, {10, 7}}},
+      {QRect(QPoint(60000, 5), QPoint(70000, 7)), {{70000, 5}, {60000, 7}}, {{65535, 5}, {60000, 7}}},
   };
   for (const Case& c : cases) {
     IniDocument doc;
-    WriteCurvePoints(doc, QStringLiteral("FIG_1"), c.written);
+    const QString section = QStringLiteral("FIG_1");
+    ASSERT_TRUE(WriteIniInt(doc, section, QStringLiteral("X0"), c.box.left()));
+    ASSERT_TRUE(WriteIniInt(doc, section, QStringLiteral("Y0"), c.box.top()));
+    ASSERT_TRUE(WriteIniInt(doc, section, QStringLiteral("X1"), c.box.right()));
+    ASSERT_TRUE(WriteIniInt(doc, section, QStringLiteral("Y1"), c.box.bottom()));
+    WriteCurvePoints(doc, section, c.written);
     std::vector<QPoint> read{{1, 1}};
-    ReadCurvePoints(doc, QStringLiteral("FIG_1"), read);
+    ReadCurvePoints(doc, section, read);
     EXPECT_EQ(read, c.read);
   }
   IniDocument doc;
   WriteCurvePoints(doc, QStringLiteral("S"), {{100, 50}, {300, 200}});
   EXPECT_EQ(doc.Value(QStringLiteral("S"), QStringLiteral("Point")),
             std::optional<QString>(QStringLiteral("303036343030333230313243303043380D0A")));
+}
+
+TEST_F(SchemeFileTest, ACurvePastTheLeftAndTopEdgesKeepsItsShape) {
+  struct Case {
+    std::vector<QPoint> points;
+    const char* hex;  // the Point value: four hex digits per coordinate
+  };
+  const Case cases[] = {
+      {{{-30, -10}, {50, 20}, {-5, 60}}, "FFE2FFF600320014FFFB003C"},
+      {{{40000, 30000}, {40100, 30200}}, "9C4075309CA475F8"},
+      {{{0, 0}, {32767, 100}}, "000000007FFF0064"},
+  };
+  for (const Case& c : cases) {
+    stScena scene;
+    stFigure curve = FilledRectangle();
+    curve.Vid = static_cast<std::uint8_t>(FigureKind::Curve);
+    curve.Points = c.points;
+    // The box is the points' bounds, as drawing and moving keep it.
+    const auto [minX, maxX] = std::minmax_element(c.points.begin(), c.points.end(),
+                                                  [](QPoint a, QPoint b) { return a.x() < b.x(); });
+    const auto [minY, maxY] = std::minmax_element(c.points.begin(), c.points.end(),
+                                                  [](QPoint a, QPoint b) { return a.y() < b.y(); });
+    curve.X0 = minX->x();
+    curve.X1 = maxX->x();
+    curve.Y0 = minY->y();
+    curve.Y1 = maxY->y();
+    scene.Figures.push_back(curve);
+    EditorState state;
+    FormulaGrid rows;
+    for (int cycle = 0; cycle < 2; ++cycle) {
+      ASSERT_TRUE(SaveShemaFile(Path("edge.kvn"), scene, rows, state));
+      ASSERT_TRUE(LoadShemaFile(Path("edge.kvn"), scene, rows, state));
+      ASSERT_EQ(scene.Figures.size(), 1u);
+      EXPECT_EQ(scene.Figures[0].Points, c.points) << c.hex;
+    }
+    IniDocument doc;
+    ASSERT_TRUE(doc.LoadFile(Path("edge.kvn")));
+    // The value holds the digits as hex bytes, then CR LF.
+    const QByteArray stored = doc.Value(QStringLiteral("FIG_1"), QStringLiteral("Point")).value_or(QString()).toLatin1();
+    const QString hex = QString::fromLatin1(QByteArray::fromHex(stored)).trimmed();
+    EXPECT_EQ(hex, QString::fromLatin1(c.hex));
+  }
+}
+
+TEST_F(SchemeFileTest, CurvesOfOldFilesReadAsBefore) {
+  // Written when negative coordinates were stored as 0: the box reaches past the edge, the points
+  // do not. A point beyond 32767 in a box that holds it stays as it is.
+  stScena scene;
+  FormulaGrid rows;
+  EditorState state;
+  ASSERT_TRUE(LoadBytes(Kvn("[COMMON]\nFormatFile=KVN 1.0\nFigCount=2\n\n"
+                            "[FIG_1]\nVid=14\nX0=-20\nY0=-10\nX1=80\nY1=60\n"
+                            "Point=303030303030303030303530303033430D0A\n\n"
+                            "[FIG_2]\nVid=14\nX0=120\nY0=90\nX1=300\nY1=65535\n"
+                            "Point=303037384646464630313243303043380D0A\n"),
+                        scene, rows, state));
+  ASSERT_EQ(scene.Figures.size(), 2u);
+  EXPECT_EQ(scene.Figures[0].Points, (std::vector<QPoint>{{0, 0}, {80, 60}}));
+  EXPECT_EQ(scene.Figures[1].Points, (std::vector<QPoint>{{120, 65535}, {300, 200}}));
 }
 
 TEST_F(SchemeFileTest, DamagedPointValuesNeverShiftPoints) {
