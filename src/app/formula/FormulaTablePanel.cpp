@@ -26,7 +26,6 @@
 #include "formula/MeasureInsertion.h"
 #include "formula/NamingRules.h"
 #include "support/Prompter.h"
-#include "support/ZString.h"
 
 namespace korvan {
 namespace {
@@ -391,7 +390,7 @@ void FormulaTablePanel::RecalculateRow(int row, bool showMessages) {
   doc_.Change(SchemeChange::Rows, [&](stScena& scene, FormulaGrid& rows) {
     v = korvan::RecalculateRow(rows, row, showMessages, scene.Figures, doc_.State(), doc_.Table());
   });
-  if (showMessages && (v.Failure == FormulaFailure::Engine || v.Failure == FormulaFailure::NonFiniteInput))
+  if (showMessages && v.Failure != FormulaFailure::None && v.Failure != FormulaFailure::Unknown)
     FocusGrid(Grid);
 }
 
@@ -427,17 +426,9 @@ void FormulaTablePanel::InsertIntoFormula(const QString& text, int position) {
 void FormulaTablePanel::EvaluateCurrentRow(bool showMessages) {
   const int row = Grid->currentRow();
   if (row < 0) return;
-  FormulaValue v;
-  doc_.Change(SchemeChange::Rows, [&](stScena& scene, FormulaGrid& rows) {
-    v = CalculateFormulaText(RowCell(rows, row, 1), showMessages, scene.Figures, rows, doc_.State(), &doc_.Table());
-    if (row < rows.size()) RowCells(rows, row)[2] = ZString::FormatNumber(v.Value);
-  });
-  // The rows that use this one follow its new value; a failure has been told above already.
-  RecalculateAll(false);
-  if (showMessages && (v.Failure == FormulaFailure::Engine || v.Failure == FormulaFailure::NonFiniteInput)) {
-    FormulaPanel1->setText(doc_.Table().Status);
-    FocusGrid(Grid);
-  }
+  // The row and every row that uses it, in the order of their uses; only this row's failure is told.
+  RecalculateRow(row, showMessages);
+  FormulaPanel1->setText(doc_.Table().Status);
   Grid->ShowEditor();
   hooks_.statesChanged();
 }
@@ -491,8 +482,6 @@ void FormulaTablePanel::InsertMeasure(int kind, int position) {
       if (!renamed) doc_.DropStep(true);
       return;
     }
-    // The rows that use this one follow its new value.
-    RecalculateAll(false);
     doc_.Notify(SchemeChange::Rows);
   }
   FormulaStringGrid* grid = Grid;
