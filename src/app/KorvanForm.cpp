@@ -413,13 +413,9 @@ void TKorvanForm1::OpenCurrentScheme() {
   QGuiApplication::restoreOverrideCursor();
   // A scheme of another format has been told by the reader; a file that could not be read at all
   // is told here, so that the empty scheme shown is not taken for its content.
-  if (const QString& unread = doc_.UnreadFile(); !unread.isEmpty()) {
-    const QFileInfo file(unread);
-    if (!file.isFile())
-      CurrentPrompter().Warn(doc_.State().Title, QStringLiteral("Это не файл схемы: ") + unread);
-    else if (!file.isReadable())
-      CurrentPrompter().Warn(doc_.State().Title, QStringLiteral("Нет доступа к файлу схемы: ") + unread);
-  }
+  if (!doc_.UnreadFile().isEmpty() && !doc_.LoadProblem().isEmpty())
+    CurrentPrompter().Warn(doc_.State().Title, QStringLiteral("Не удалось прочитать схему: ") + doc_.UnreadFile() +
+                                                   QLatin1Char('\n') + doc_.LoadProblem());
 }
 
 void TKorvanForm1::changeEvent(QEvent* event) {

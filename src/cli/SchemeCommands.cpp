@@ -21,13 +21,18 @@ QString Escaped(QString s) {
 }  // namespace
 
 int LoadForCommand(const QString& path, SchemeDocument& doc, SchemeLoad mode, Streams& io) {
-  if (!QFileInfo(path).isFile()) {
+  if (!QFileInfo::exists(path)) {
     io.err << "Файл не найден: " << path << '\n';
     return kExitUsage;
   }
   io.err.flush();
-  // The format message goes through the prompter, which on a console writes it to stderr.
-  if (!doc.Load(path, mode)) return kExitUsage;
+  // The format message goes through the prompter, which on a console writes it to stderr; a file
+  // that could not be read at all is told here, with its reason.
+  if (!doc.Load(path, mode)) {
+    if (!doc.LoadProblem().isEmpty())
+      io.err << "Не удалось прочитать схему: " << path << ": " << doc.LoadProblem() << '\n';
+    return kExitUsage;
+  }
   return kExitOk;
 }
 

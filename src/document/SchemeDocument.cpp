@@ -50,6 +50,7 @@ void SchemeDocument::Reset() {
   Batch batch(*this);
   table_.OldNameFormula = stOldNameFormula{};
   unreadFile_.clear();
+  loadProblem_.clear();
   ClearScene(scene_);
   ResetRows();
   Notify(kWholeScheme);
@@ -62,7 +63,8 @@ bool SchemeDocument::Load(const QString& path, SchemeLoad mode) {
     hooks = MakeSchemeLoadHooks(state_, link_);
     if (mode == SchemeLoad::Values) hooks.proposeFormulaName = nullptr;
   }
-  const bool loaded = LoadShemaFile(path, scene_, rows_, state_, hooks);
+  loadProblem_.clear();
+  const bool loaded = LoadShemaFile(path, scene_, rows_, state_, hooks, &loadProblem_);
   unreadFile_ = !loaded && QFileInfo::exists(path) ? path : QString();
   UpdateFormulaStatus(rows_, table_.CurrentRow, scene_.Figures, state_, table_);
   undo_.clear();

@@ -94,6 +94,9 @@ class SchemeDocument : public QObject {
   // permission, not a regular file), else empty: what is open is not that file's scheme, and
   // saving over it would destroy it.
   const QString& UnreadFile() const { return unreadFile_; }
+  // Why the file could not be read at all, in Russian; empty when it was read, is missing, or is
+  // of another format (which the reader has told).
+  const QString& LoadProblem() const { return loadProblem_; }
   // Writes the scheme to path, then the estimate program's exchange file when linked. Once the
   // scheme is written the histories are emptied and it counts as unchanged, even when the exchange
   // file could not be written.
@@ -176,6 +179,7 @@ class SchemeDocument : public QObject {
   OtherSchemeNames otherNames_;
   int batchDepth_ = 0;
   QString unreadFile_;
+  QString loadProblem_;
   bool modifiedBeforeStep_ = false;  // the changed flag before the newest TakeStep
   SchemeChanges pending_;
 };

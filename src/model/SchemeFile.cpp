@@ -423,11 +423,11 @@ bool ReadSchemeDocument(const IniDocument& doc, stScena& scene, FormulaGrid& row
 }
 
 bool LoadShemaFile(const QString& path, stScena& scene, FormulaGrid& rows, EditorState& state,
-                   const SchemeLoadHooks& hooks) {
+                   const SchemeLoadHooks& hooks, QString* problem) {
   scene.Figures.clear();
   if (!QFileInfo::exists(path)) return false;
   IniDocument doc;
-  if (!doc.LoadFile(path)) return false;
+  if (!doc.LoadFile(path, problem)) return false;
   return ReadSchemeDocument(doc, scene, rows, state, hooks);
 }
 

@@ -32,8 +32,10 @@ struct SchemeLoadHooks {
 // BackgroundColor of state. Every figure of scene is removed first, also when the file is missing
 // (false, silently) or of another format (false after "Неизвестный формат файла!"). The saved
 // formula rows of scene are left alone. rows becomes the table read, at least one row.
+// problem, when given, says why a file that is there could not be read at all (no permission, too
+// large, not a regular file); it stays empty for a missing file and another format.
 bool LoadShemaFile(const QString& path, stScena& scene, FormulaGrid& rows, EditorState& state,
-                   const SchemeLoadHooks& hooks = {});
+                   const SchemeLoadHooks& hooks = {}, QString* problem = nullptr);
 // The same over a parsed document.
 bool ReadSchemeDocument(const IniDocument& doc, stScena& scene, FormulaGrid& rows, EditorState& state,
                        const SchemeLoadHooks& hooks = {});

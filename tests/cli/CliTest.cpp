@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "common/CliRunner.h"
 #include "common/QtPrinters.h"
 #include "support/Cp1251.h"
@@ -103,6 +105,18 @@ TEST(Cli, RefusedAndMissingFilesExitWithTwo) {
   r = Cli({QStringLiteral("report"), dir.filePath(QStringLiteral("absent.kvn"))});
   EXPECT_EQ(r.code, 2);
   EXPECT_TRUE(r.err.contains(QStringLiteral("Файл не найден: "))) << r.err.toStdString();
+
+  // What is there but cannot be read says why, and is never taken for a missing file; a pipe with
+  // no writer is not waited on.
+  const QString fifo = dir.filePath(QStringLiteral("pipe.kvn"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  for (const QString& path : {fifo, dir.path()}) {
+    r = Cli({QStringLiteral("report"), path});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Не удалось прочитать схему: ") + path + QStringLiteral(": Это не обычный файл")))
+        << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("Файл не найден")));
+  }
 }
 
 TEST(Cli, ResaveWritesTheSameBytes) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 
 #include "app/KorvanForm.h"
 #include "common/QtPrinters.h"
@@ -396,6 +397,17 @@ TEST_F(LibraryWindowTest, AFileThatCouldNotBeReadIsNeverSavedOverUnasked) {
   QFile kept(Folder() + QStringLiteral("Чужой.kvn"));
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
   EXPECT_EQ(kept.readAll(), QByteArray("[Common]\r\nFormatFile=Другой формат\r\n"));
+
+  // Something that is no file at all is told with its reason, and is not written over either.
+  const QString fifo = elsewhere.path() + QStringLiteral("/труба.kvn");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  prompter_.shown.clear();
+  prompter_.QueueFileName(fifo);
+  form->OpenExternalShema();
+  ASSERT_EQ(prompter_.shown.size(), 2);  // the file dialog, then the reason
+  EXPECT_EQ(prompter_.shown[1].text, QStringLiteral("Не удалось прочитать схему: ") + fifo +
+                                         QStringLiteral("\nЭто не обычный файл"));
+  EXPECT_EQ(form->Document().UnreadFile(), fifo);
 }
 
 TEST_F(LibraryWindowTest, AddingToTheListStoresTheDrawingUnderTheNameWithTrailingBlanksCut) {
