@@ -3,11 +3,28 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 
 #include "cli/CliCommands.h"
+#include "support/SystemErrors.h"
 
 namespace {
+
+// A report cut short by a full disk or a reader that went away must not pass for a whole one: the
+// output is flushed and checked, and a failure turns a success into an error.
+int Finish(QTextStream& out, QTextStream& err, int rc) {
+  errno = 0;
+  out.flush();
+  int error = errno;
+  const bool written = out.status() == QTextStream::Ok && std::fflush(stdout) == 0 && !std::ferror(stdout);
+  if (written) return rc;
+  if (error == 0) error = errno != 0 ? errno : EIO;
+  err << "korvan-cli: вывод записан не полностью: " << korvan::SystemErrorText(error) << '\n';
+  err.flush();
+  return rc == korvan::cli::kExitOk ? korvan::cli::kExitFailure : rc;
+}
 
 void PrintHelp(QTextStream& out) {
   out << "Usage: korvan-cli <command> [arguments]\n\nCommands:\n";
@@ -24,6 +41,8 @@ int main(int argc, char* argv[]) {
   // Painting needs fonts, which need a GUI application; a console tool must not need a display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
+  // A closed pipe is reported as a failed write (EPIPE), not a silent death by signal.
+  std::signal(SIGPIPE, SIG_IGN);
   QTextStream out(stdout);
   QTextStream err(stderr);
   korvan::cli::Streams io{out, err};
@@ -36,10 +55,10 @@ int main(int argc, char* argv[]) {
   const QString name = args.takeFirst();
   if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
     PrintHelp(out);
-    return korvan::cli::kExitOk;
+    return Finish(out, err, korvan::cli::kExitOk);
   }
   for (const auto& c : korvan::cli::Commands())
-    if (name == QLatin1String(c.name)) return c.run(args, io);
+    if (name == QLatin1String(c.name)) return Finish(out, err, c.run(args, io));
   err << "korvan-cli: unknown command \"" << name << "\"; see korvan-cli --help\n";
   return korvan::cli::kExitUsage;
 }

@@ -30,6 +30,8 @@ QString SystemErrorText(int error) {
       return QStringLiteral("Открыто слишком много файлов");
     case ENOMEM:
       return QStringLiteral("Недостаточно памяти");
+    case EPIPE:
+      return QStringLiteral("Получатель вывода закрыл канал");
     default:
       return QStringLiteral("Системная ошибка %1").arg(error);
   }

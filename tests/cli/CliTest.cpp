@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/CliRunner.h"
 #include "common/QtPrinters.h"
@@ -117,6 +118,31 @@ TEST(Cli, RefusedAndMissingFilesExitWithTwo) {
         << r.err.toStdString();
     EXPECT_FALSE(r.err.contains(QStringLiteral("Файл не найден")));
   }
+}
+
+TEST(Cli, OutputThatCannotBeWrittenWholeIsAnError) {
+  // A full disk: every write to /dev/full fails.
+  QProcess full;
+  full.setStandardOutputFile(QStringLiteral("/dev/full"));
+  full.start(QStringLiteral(KORVAN_CLI_PATH), {QStringLiteral("report"), Fixture("golden.kvn")});
+  ASSERT_TRUE(full.waitForFinished(60000));
+  EXPECT_EQ(full.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(full.exitCode(), 1);
+  EXPECT_TRUE(QString::fromUtf8(full.readAllStandardError()).contains(QStringLiteral("Нет места на диске")));
+
+  // A reader that went away before anything was written: a pipe whose reading end is closed.
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ::close(fds[0]);
+  QProcess gone;
+  gone.setChildProcessModifier([fd = fds[1]] { ::dup2(fd, STDOUT_FILENO); });
+  gone.start(QStringLiteral(KORVAN_CLI_PATH), {QStringLiteral("eval"), QStringLiteral("1+1")});
+  const bool finished = gone.waitForFinished(60000);
+  ::close(fds[1]);
+  ASSERT_TRUE(finished);
+  EXPECT_EQ(gone.exitStatus(), QProcess::NormalExit);  // not killed by the signal
+  EXPECT_EQ(gone.exitCode(), 1);
+  EXPECT_TRUE(QString::fromUtf8(gone.readAllStandardError()).contains(QStringLiteral("закрыл канал")));
 }
 
 TEST(Cli, ResaveWritesTheSameBytes) {
