@@ -19,55 +19,6 @@ QString NotLoaded(const QString& path) {
   return QStringLiteral("Не удалось загрузить картинку из файла\n%1\n").arg(QDir::toNativeSeparators(path));
 }
 
-// Qt's BMP reader fills whatever a truncated file lacks instead of failing, so the pixel data the
-// headers promise are checked against the bytes present.
-bool BmpDataComplete(const QByteArray& bytes) {
-  constexpr int kFileHeader = 14;
-  if (bytes.size() < kFileHeader + 16) return false;
-  const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
-  const quint32 offBits = qFromLittleEndian<quint32>(p + 10);
-  const quint32 infoSize = qFromLittleEndian<quint32>(p + 14);
-  qint64 width = 0, height = 0;
-  int bitCount = 0;
-  quint32 compression = 0, sizeImage = 0;
-  if (infoSize == 12) {  // OS/2 core header
-    width = qFromLittleEndian<quint16>(p + 18);
-    height = qFromLittleEndian<quint16>(p + 20);
-    bitCount = qFromLittleEndian<quint16>(p + 24);
-  } else {
-    if (bytes.size() < kFileHeader + 40) return false;
-    width = qFromLittleEndian<qint32>(p + 18);
-    height = qFromLittleEndian<qint32>(p + 22);
-    bitCount = qFromLittleEndian<quint16>(p + 28);
-    compression = qFromLittleEndian<quint32>(p + 30);
-    sizeImage = qFromLittleEndian<quint32>(p + 34);
-  }
-  if (height < 0) height = -height;
-  qint64 expected = 0;
-  constexpr quint32 kRgb = 0, kBitfields = 3, kAlphaBitfields = 6;
-  if (compression == kRgb || compression == kBitfields || compression == kAlphaBitfields) {
-    const qint64 rowBytes = (width * bitCount + 31) / 32 * 4;
-    expected = rowBytes * height;
-  } else {
-    // Run-length data have no fixed size; the header's own count is all there is to hold to.
-    expected = sizeImage;
-  }
-  return static_cast<qint64>(offBits) + expected <= bytes.size();
-}
-
-// The size a BMP header claims, read here because Qt's reader turns down a header that claims
-// more than it will allocate as if the file were damaged, and the user should learn the size.
-QSize BmpHeaderSize(const QByteArray& head) {
-  if (head.size() < 26 || !head.startsWith("BM")) return {};
-  const auto* p = reinterpret_cast<const uchar*>(head.constData());
-  const quint32 infoSize = qFromLittleEndian<quint32>(p + 14);
-  if (infoSize == 12) return QSize(qFromLittleEndian<quint16>(p + 18), qFromLittleEndian<quint16>(p + 20));
-  const qint64 width = qFromLittleEndian<qint32>(p + 18);
-  const qint64 height = qFromLittleEndian<qint32>(p + 22);
-  if (width <= 0 || height == 0 || width > INT_MAX || height == INT_MIN) return {};
-  return QSize(static_cast<int>(width), static_cast<int>(height < 0 ? -height : height));
-}
-
 }  // namespace
 
 PictureFileKind PictureKindOfPath(const QString& path) {
@@ -111,8 +62,7 @@ PictureLoad LoadPictureFile(const QString& path) {
       result.error = damaged;
       return result;
     }
-    if (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide ||
-        static_cast<qint64>(size.width()) * size.height() > kMaxPicturePixels) {
+    if (!PictureSizeAllowed(size)) {
       result.error = NotLoaded(path) +
                      QStringLiteral("Картинка слишком велика: %1 × %2 точек. Допускается не более %3 точек по "
                                     "стороне и не более 16 мегапикселей (например, 4096 × 4096). Уменьшите "

@@ -6,14 +6,9 @@
 #include <QString>
 
 #include "model/Figure.h"
+#include "model/FigurePicture.h"
 
 namespace korvan {
-
-// The largest picture a figure takes. Every undo snapshot and the scheme file (as hexadecimal
-// BMP text) carry the picture, so a camera photo of up to 16 megapixels is accepted and anything
-// larger is refused before it is decoded.
-inline constexpr int kMaxPictureSide = 10000;
-inline constexpr qint64 kMaxPicturePixels = 4096LL * 4096LL;
 
 enum class PictureFileKind { Bmp, Jpeg, Unsupported };
 

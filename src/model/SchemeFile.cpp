@@ -301,12 +301,14 @@ void FigureFields(Fields& io, Figure& f) {
   io(K::Height, f.Height);
 }
 
-stFigure ReadFigure(const IniDocument& doc, QStringView section) {
+// refusedPictures counts the stored pictures that were too large or cut short to be decoded.
+stFigure ReadFigure(const IniDocument& doc, QStringView section, int& refusedPictures) {
   stFigure f;
   const RecordReader<FigureKey> r(doc, section);
   FigureFields(r, f);
   if (f.Guid.trimmed().isEmpty()) f.Guid = NewGuidText();
-  if (f.Is(FigureKind::Picture) || f.Is(FigureKind::Photo)) ReadFigurePicture(doc, section.toString(), f);
+  if ((f.Is(FigureKind::Picture) || f.Is(FigureKind::Photo)) && !ReadFigurePicture(doc, section.toString(), f))
+    ++refusedPictures;
   if (f.Is(FigureKind::Curve)) ParseCurvePoints(r.View(FigureKey::Point), Span(f.X0, f.X1), Span(f.Y0, f.Y1), f.Points);
   return f;
 }
@@ -397,7 +399,14 @@ bool ReadSchemeDocument(const IniDocument& doc, stScena& scene, FormulaGrid& row
   figCount = std::clamp(figCount, 0, kMaxSchemeFigures);
 
   scene.Figures.reserve(static_cast<size_t>(figCount));
-  for (int i = 1; i <= figCount; ++i) scene.Figures.push_back(ReadFigure(doc, FigureSection(i)));
+  int refusedPictures = 0;
+  for (int i = 1; i <= figCount; ++i) scene.Figures.push_back(ReadFigure(doc, FigureSection(i), refusedPictures));
+  if (refusedPictures > 0)
+    CurrentPrompter().Warn(state.Title,
+                           QStringLiteral("Не загружено рисунков фигур: %1. Рисунок в схеме может быть не больше "
+                                          "%2 точек по стороне и 16 мегапикселей, и его данные должны быть целы.")
+                               .arg(refusedPictures)
+                               .arg(kMaxPictureSide));
   // The scene's copies follow the window's values even when the scheme has no figures, so that an
   // undo snapshot never carries the size of the previous scheme.
   scene.BackgroundColor = state.BackgroundColor;

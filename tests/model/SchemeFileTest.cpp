@@ -1,7 +1,9 @@
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -535,6 +537,61 @@ TEST_F(SchemeFileTest, BitmapThatIsNoImageLeavesAnEmptyPicture) {
     ASSERT_EQ(scene.Figures.size(), 1u);
     EXPECT_TRUE(scene.Figures[0].Picture.isNull()) << value;
   }
+}
+
+// A picture stored in a scheme is held to the limits of a picture loaded from a file before it is
+// decoded: a tiny scheme whose header claims millions of points allocates nothing of that size.
+TEST_F(SchemeFileTest, StoredPicturesBeyondTheLimitsOrCutShortAreNotDecoded) {
+  const auto header = [](qint32 width, qint32 height) {
+    QByteArray h(54, '\0');
+    h[0] = 'B';
+    h[1] = 'M';
+    qToLittleEndian<quint32>(54, h.data() + 10);   // pixel data offset
+    qToLittleEndian<quint32>(40, h.data() + 14);   // info header size
+    qToLittleEndian<qint32>(width, h.data() + 18);
+    qToLittleEndian<qint32>(height, h.data() + 22);
+    qToLittleEndian<quint16>(1, h.data() + 26);    // planes
+    qToLittleEndian<quint16>(24, h.data() + 28);   // bits per point
+    return h;
+  };
+  const struct {
+    const char* what;
+    QByteArray bmp;
+  } cases[] = {
+      {"8,388,610 × 2 points claimed", header(8388610, 2) + QByteArray(64, '\0')},
+      {"5000 × 5000 points, over 16 megapixels", header(5000, 5000)},
+      {"10 × 10 points with the data cut short", header(10, 10) + QByteArray(100, '\0')},
+  };
+  for (const auto& c : cases) {
+    prompter_.shown.clear();
+    stScena scene;
+    FormulaGrid rows;
+    EditorState state;
+    const QByteArray text = Kvn("[COMMON]\nFormatFile=KVN 1.0\nFigCount=2\n\n[FIG_1]\nVid=11\nBitmap=") +
+                            c.bmp.toHex().toUpper() + Kvn("\n[FIG_2]\nVid=11\nBitmap=") + c.bmp.toHex().toUpper() +
+                            "\r\n";
+    ASSERT_TRUE(LoadBytes(text, scene, rows, state)) << c.what;
+    ASSERT_EQ(scene.Figures.size(), 2u);
+    EXPECT_TRUE(scene.Figures[0].Picture.isNull()) << c.what;
+    ASSERT_EQ(prompter_.shown.size(), 1) << c.what;  // one message for all of them
+    EXPECT_TRUE(prompter_.shown[0].text.startsWith(QStringLiteral("Не загружено рисунков фигур: 2."))) << c.what;
+  }
+  // A whole picture within the limits still loads.
+  QImage small(3, 2, QImage::Format_RGB32);
+  small.fill(Qt::red);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(small.save(&buffer, "BMP"));
+  prompter_.shown.clear();
+  stScena scene;
+  FormulaGrid rows;
+  EditorState state;
+  ASSERT_TRUE(LoadBytes(Kvn("[COMMON]\nFormatFile=KVN 1.0\nFigCount=1\n\n[FIG_1]\nVid=11\nBitmap=") +
+                            bytes.toHex().toUpper() + "\r\n",
+                        scene, rows, state));
+  EXPECT_EQ(scene.Figures.at(0).Picture.size(), QSize(3, 2));
+  EXPECT_TRUE(prompter_.shown.isEmpty());
 }
 
 TEST_F(SchemeFileTest, LongTextIsKeptWhole) {
