@@ -214,27 +214,6 @@ QString FileNamePart(const QString& path) { return path.mid(path.lastIndexOf(QLa
 
 QString OrZero(const QString& s) { return s.isEmpty() ? QStringLiteral("0") : s; }
 
-// The largest n for which the section may hold one of the numbered keys; entries beyond it have
-// none of their keys, so a count far above the entries written costs no lookups.
-int LastNumberedEntry(const IniDocument& doc, int count) {
-  static const QLatin1String kPrefixes[] = {QLatin1String("FormulaVid_"), QLatin1String("FormulaShemaName_"),
-                                            QLatin1String("FormulaName_"), QLatin1String("FormulaValue_")};
-  int last = 0;
-  for (const QString& key : doc.KeyNames(kSection)) {
-    for (const QLatin1String prefix : kPrefixes) {
-      if (!key.startsWith(prefix, Qt::CaseInsensitive)) continue;
-      const QStringView digits = QStringView(key).mid(prefix.size());
-      if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }))
-        continue;
-      bool ok = false;
-      const int n = digits.toInt(&ok);
-      if (!ok) return count;  // too long to tell: look everything up
-      last = std::max(last, std::min(n, count));
-    }
-  }
-  return last;
-}
-
 }  // namespace
 
 void ReadExchangeDocument(const IniDocument& doc, EstimateLink& link) {
@@ -243,23 +222,41 @@ void ReadExchangeDocument(const IniDocument& doc, EstimateLink& link) {
   int count = 0;
   ReadIniInt(doc, kSection, QStringLiteral("FormulaCount"), count);
   count = std::clamp(count, 0, kMaxExchangeEntries);
-  link.SmetaFormulas.clear();
-  link.SmetaFormulas.reserve(static_cast<size_t>(count));
-  const int last = LastNumberedEntry(doc, count);
-  for (int n = 1; n <= count; ++n) {
-    if (n > last) {
-      link.SmetaFormulas.resize(static_cast<size_t>(count));
-      break;
+  link.SmetaFormulas.assign(static_cast<size_t>(count), stFormula{});
+  if (count == 0) return;
+
+  // The numbered keys are taken in one walk over the section, in the order they are stored (each
+  // read then costs one step): a lookup of every key of every entry walked the section each time.
+  // A key counts when a lookup of "<prefix><n>" would find it: the same letters in either case,
+  // n written without leading zeros; of two such keys the first one counts.
+  enum Field { Vid, ShemaName, Name, Value, kFields };
+  static const QString kPrefixes[kFields] = {QStringLiteral("formulavid_"), QStringLiteral("formulashemaname_"),
+                                             QStringLiteral("formulaname_"), QStringLiteral("formulavalue_")};
+  std::vector<std::uint8_t> seen(static_cast<size_t>(count), 0);
+  doc.Section(kSection).ForEachKey([&](QStringView key, QStringView value) {
+    const QString folded = cp1251::ToLower(key.toString());
+    for (int field = 0; field < kFields; ++field) {
+      if (!folded.startsWith(kPrefixes[field])) continue;
+      const QStringView digits = QStringView(folded).sliced(kPrefixes[field].size());
+      if (digits.isEmpty() || digits.size() > 6 || digits[0] == u'0' ||
+          !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        continue;
+      const int n = digits.toInt();
+      const std::uint8_t bit = std::uint8_t(1u << field);
+      if (n > count || (seen[static_cast<size_t>(n - 1)] & bit)) continue;
+      seen[static_cast<size_t>(n - 1)] |= bit;
+      stFormula& e = link.SmetaFormulas[static_cast<size_t>(n - 1)];
+      switch (field) {
+        case Vid:
+          if (const std::optional<int> vid = ParseIniInt(value)) e.Vid = static_cast<std::uint8_t>(*vid & 0xFF);
+          break;
+        case ShemaName: e.ShemaName = value.left(kIniStringLimit).toString(); break;
+        case Name: e.Name = value.left(kIniStringLimit).toString(); break;
+        case Value: e.Value = value.left(kIniStringLimit).toString(); break;
+        default: break;
+      }
     }
-    stFormula e;
-    int vid = 0;
-    ReadIniInt(doc, kSection, Numbered("FormulaVid_", n), vid);
-    e.Vid = static_cast<std::uint8_t>(vid & 0xFF);
-    ReadIniString(doc, kSection, Numbered("FormulaShemaName_", n), e.ShemaName);
-    ReadIniString(doc, kSection, Numbered("FormulaName_", n), e.Name);
-    ReadIniString(doc, kSection, Numbered("FormulaValue_", n), e.Value);
-    link.SmetaFormulas.push_back(std::move(e));
-  }
+  });
 }
 
 void ReadExchangeFile(const QString& path, EstimateLink& link) {

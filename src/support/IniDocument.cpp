@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -929,6 +930,14 @@ QStringList IniDocument::SectionNames() const {
   names.reserve(qsizetype(d_->sections.size()));
   for (const Data::Section& s : d_->sections) names.append(d_->Name(s).toString());
   return names;
+}
+
+void IniDocument::SectionRef::ForEachKey(const std::function<void(QStringView key, QStringView value)>& visit) const {
+  if (index_ < 0) return;
+  const Data& d = *doc_->d_;
+  d.ForEachLine(d.sections[static_cast<size_t>(index_)], [&](const Data::Line& l) {
+    if (l.eq > 0) visit(d.Key(l), Unquoted(d.RawValue(l)));
+  });
 }
 
 QStringList IniDocument::KeyNames(QStringView section) const {

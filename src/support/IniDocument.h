@@ -14,6 +14,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -137,6 +138,9 @@ class IniDocument {
     // values[i] becomes ValueView(name i of keys) for every name of keys, in one walk over the
     // section; values must hold keys.size() entries.
     void Read(const IniKeySet& keys, std::span<std::optional<QStringView>> values) const;
+    // Every key of the section with its value (as ValueView gives it), in stored order, duplicates
+    // included: one walk, for a reader of many keys whose names it recognises itself.
+    void ForEachKey(const std::function<void(QStringView key, QStringView value)>& visit) const;
 
    private:
     friend class IniDocument;

@@ -20,6 +20,7 @@
 #include "formula/LiteralSubstitution.h"
 #include "support/Cp1251.h"
 #include "support/IniDocument.h"
+#include "support/IniValues.h"
 
 namespace korvan {
 namespace {
@@ -94,6 +95,41 @@ TEST(ReadExchangeFile, KeysMatchInAnyCaseAndMissingEntriesAreEmpty) {
   expected[1].Vid = 7;
   expected[2].Name = QStringLiteral("Третья");
   EXPECT_EQ(link.SmetaFormulas, expected);
+}
+
+// The one walk over the section reads what looking up every key of every entry reads, whatever the
+// order, case, duplicates and odd numbers of the keys.
+TEST(ReadExchangeFile, OneWalkReadsWhatEachLookupReads) {
+  const char* prefixes[] = {"FormulaVid_", "FormulaShemaName_", "FormulaName_", "FormulaValue_", "formulaname_",
+                            "FORMULAVALUE_", "FormulaNam_", "Formula_"};
+  const char* numbers[] = {"1", "2", "3", "5", "07", "0", "12", "+2", "2a", "", "99999999999", "4"};
+  const char* values[] = {"x", " Стена_Площадь ", "\"в кавычках\"", "258", "-1", "$1F", "", "Окно"};
+  std::mt19937 rng(5);
+  const auto pick = [&](auto& pool) { return pool[std::uniform_int_distribution<size_t>(0, std::size(pool) - 1)(rng)]; };
+  for (int round = 0; round < 300; ++round) {
+    QByteArray text = "[Formula]\r\nFormulaCount=" + QByteArray::number(std::uniform_int_distribution<int>(0, 6)(rng)) +
+                      "\r\n";
+    for (int k = std::uniform_int_distribution<int>(0, 30)(rng); k > 0; --k)
+      text += QByteArray(pick(prefixes)) + pick(numbers) + '=' + Cp(pick(values)) + "\r\n";
+    IniDocument doc;
+    doc.Parse(text);
+    EstimateLink link;
+    ReadExchangeDocument(doc, link);
+    // Each entry as a lookup of its four keys finds it.
+    int count = 0;
+    ReadIniInt(doc, u"Formula", u"FormulaCount", count);
+    ASSERT_EQ(link.SmetaFormulas.size(), static_cast<size_t>(std::max(count, 0))) << text.toStdString();
+    for (int n = 1; n <= count; ++n) {
+      stFormula e;
+      int vid = 0;
+      ReadIniInt(doc, u"Formula", QStringLiteral("FormulaVid_%1").arg(n), vid);
+      e.Vid = static_cast<std::uint8_t>(vid & 0xFF);
+      ReadIniString(doc, u"Formula", QStringLiteral("FormulaShemaName_%1").arg(n), e.ShemaName);
+      ReadIniString(doc, u"Formula", QStringLiteral("FormulaName_%1").arg(n), e.Name);
+      ReadIniString(doc, u"Formula", QStringLiteral("FormulaValue_%1").arg(n), e.Value);
+      ASSERT_EQ(link.SmetaFormulas[static_cast<size_t>(n - 1)], e) << "entry " << n << " of\n" << text.toStdString();
+    }
+  }
 }
 
 TEST(ReadExchangeFile, MissingGarbageAndAbsurdFiles) {
