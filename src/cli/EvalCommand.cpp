@@ -7,6 +7,7 @@
 #include "formula/FigureMeasures.h"
 #include "formula/FormulaTable.h"
 #include "model/SchemeFile.h"
+#include "support/TerminalText.h"
 
 namespace korvan::cli {
 namespace {
@@ -50,7 +51,7 @@ int Eval(const QStringList& args, Streams& io) {
 
   const FormulaValue r = CalculateFormulaText(text, false, doc.Figures(), doc.Rows(), doc.State());
   if (r.Failed()) {
-    io.err << r.Message << '\n';
+    io.err << TerminalSafe(r.Message, true) << '\n';
     return kExitFailure;
   }
   io.out << FormatValue(r.Value, digits) << '\n';

@@ -8,6 +8,7 @@
 #include "formula/ExchangeFile.h"
 #include "formula/FormulaTable.h"
 #include "formula/NamingRules.h"
+#include "support/TerminalText.h"
 
 namespace korvan::cli {
 namespace {
@@ -55,7 +56,7 @@ int Exchange(const QStringList& args, Streams& io) {
 
   const int index = FindRow(doc.Rows(), positional[1]);
   if (index < 0) {
-    io.err << "Формула не найдена: " << positional[1] << '\n';
+    io.err << "Формула не найдена: " << TerminalSafe(positional[1]) << '\n';
     return kExitUsage;
   }
   io.err.flush();
@@ -65,7 +66,7 @@ int Exchange(const QStringList& args, Streams& io) {
     case SendResult::Sent:
       return kExitOk;
     case SendResult::WriteFailed:
-      io.err << "Не удалось записать файл обмена: " << out << '\n';
+      io.err << "Не удалось записать файл обмена: " << TerminalSafe(out) << '\n';
       return kExitFailure;
     case SendResult::Refused:
     case SendResult::NotSaved:

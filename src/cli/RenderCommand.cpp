@@ -7,6 +7,7 @@
 #include "model/SchemeFile.h"
 #include "render/ImageExport.h"
 #include "render/ScenePainter.h"
+#include "support/TerminalText.h"
 
 namespace korvan::cli {
 namespace {
@@ -42,7 +43,7 @@ int Render(const QStringList& args, Streams& io) {
   }
   const std::optional<ImageFileFormat> format = ImageFormatForPath(files[1]);
   if (!format) {
-    io.err << "korvan-cli render: the picture must be a .bmp or .png file: " << files[1] << '\n';
+    io.err << "korvan-cli render: the picture must be a .bmp or .png file: " << TerminalSafe(files[1]) << '\n';
     return kExitUsage;
   }
 
@@ -68,7 +69,7 @@ int Render(const QStringList& args, Streams& io) {
   painter.RedrawScene(bitmap, scene, state, PaintOptions{});
   QString error;
   if (!SaveSceneImage(bitmap, files[1], *format, &error)) {
-    io.err << error << '\n';
+    io.err << TerminalSafe(error, true) << '\n';
     return kExitFailure;
   }
   return kExitOk;

@@ -6,6 +6,7 @@
 #include "formula/FigureMeasures.h"
 #include "formula/FormulaTable.h"
 #include "model/SchemeFile.h"
+#include "support/TerminalText.h"
 #include "support/ZString.h"
 
 namespace korvan::cli {
@@ -15,14 +16,14 @@ QString Escaped(QString s) {
   s.replace(QLatin1Char('\t'), QLatin1String("\\t"));
   s.replace(QLatin1Char('\r'), QLatin1String("\\r"));
   s.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-  return s;
+  return TerminalSafe(s);
 }
 
 }  // namespace
 
 int LoadForCommand(const QString& path, SchemeDocument& doc, SchemeLoad mode, Streams& io) {
   if (!QFileInfo::exists(path)) {
-    io.err << "Файл не найден: " << path << '\n';
+    io.err << "Файл не найден: " << TerminalSafe(path) << '\n';
     return kExitUsage;
   }
   io.err.flush();
@@ -30,7 +31,7 @@ int LoadForCommand(const QString& path, SchemeDocument& doc, SchemeLoad mode, St
   // that could not be read at all is told here, with its reason.
   if (!doc.Load(path, mode)) {
     if (!doc.LoadProblem().isEmpty())
-      io.err << "Не удалось прочитать схему: " << path << ": " << doc.LoadProblem() << '\n';
+      io.err << "Не удалось прочитать схему: " << TerminalSafe(path) << ": " << doc.LoadProblem() << '\n';
     return kExitUsage;
   }
   return kExitOk;
@@ -81,7 +82,7 @@ int Resave(const QStringList& args, Streams& io) {
   SchemeDocument doc;
   if (const int rc = LoadForCommand(args[0], doc, SchemeLoad::Verbatim, io); rc != kExitOk) return rc;
   if (const SchemeDocument::SaveResult saved = doc.Save(args[1]); !saved.Saved) {
-    io.err << "Не удалось сохранить схему: " << args[1] << ": " << saved.Problem << '\n';
+    io.err << "Не удалось сохранить схему: " << TerminalSafe(args[1]) << ": " << TerminalSafe(saved.Problem) << '\n';
     return kExitFailure;
   }
   return kExitOk;

@@ -9,6 +9,7 @@
 
 #include "cli/CliCommands.h"
 #include "support/SystemErrors.h"
+#include "support/TerminalText.h"
 
 namespace {
 
@@ -59,6 +60,6 @@ int main(int argc, char* argv[]) {
   }
   for (const auto& c : korvan::cli::Commands())
     if (name == QLatin1String(c.name)) return Finish(out, err, c.run(args, io));
-  err << "korvan-cli: unknown command \"" << name << "\"; see korvan-cli --help\n";
+  err << "korvan-cli: unknown command \"" << korvan::TerminalSafe(name) << "\"; see korvan-cli --help\n";
   return korvan::cli::kExitUsage;
 }

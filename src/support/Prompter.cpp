@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "support/TerminalText.h"
+
 namespace korvan {
 namespace {
 
@@ -13,7 +15,9 @@ ConsolePrompter& Console() {
 Prompter* g_current = nullptr;
 
 // The caption is window chrome; on a console the text alone says it.
-void Print(const QString& text) { std::fprintf(stderr, "%s\n", text.toUtf8().constData()); }
+void Print(const QString& text) {
+  std::fprintf(stderr, "%s\n", TerminalSafe(text, true).toUtf8().constData());
+}
 
 }  // namespace
 

@@ -145,6 +145,26 @@ TEST(Cli, OutputThatCannotBeWrittenWholeIsAnError) {
   EXPECT_TRUE(QString::fromUtf8(gone.readAllStandardError()).contains(QStringLiteral("закрыл канал")));
 }
 
+TEST(Cli, NoControlCharacterFromAFileReachesTheTerminal) {
+  QTemporaryDir dir;
+  // A figure named with an escape sequence that would turn the terminal red and ring its bell.
+  const QString scheme = dir.filePath(QStringLiteral("esc.kvn"));
+  {
+    QFile f(scheme);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[COMMON]\r\nFormatFile=KVN 1.0\r\nFigCount=1\r\n\r\n[FIG_1]\r\nName=\x1b[31mкрасный\x07\r\nVid=2\r\n");
+  }
+  const CliRun report = Cli({QStringLiteral("report"), scheme});
+  ASSERT_EQ(report.code, 0) << report.err.toStdString();
+  EXPECT_TRUE(report.out.contains(QStringLiteral("\\x1b[31m")));
+  // A file name with one, in a message.
+  const CliRun missing = Cli({QStringLiteral("report"), dir.filePath(QStringLiteral("\x1b]0;title\x07.kvn"))});
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_TRUE(missing.err.contains(QStringLiteral("\\x1b]0;title\\x07.kvn")));
+  for (const CliRun* r : {&report, &missing})
+    for (const QChar c : r->out + r->err) EXPECT_FALSE(c == QChar(0x1b) || c == QChar(0x07));
+}
+
 TEST(Cli, ResaveWritesTheSameBytes) {
   QTemporaryDir dir;
   const QString out = dir.filePath(QStringLiteral("out.kvn"));
