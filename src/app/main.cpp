@@ -4,10 +4,33 @@
 #include <QStandardPaths>
 #include <QTranslator>
 
+#include <new>
+
 #include "app/KorvanForm.h"
+#include "document/SchemeDocument.h"
+#include "support/Prompter.h"
+
+namespace {
+
+// A scheme too large for the memory left must not end the program with the user's other work in
+// it: an event whose handling ran out of memory is told and dropped, and the window goes on.
+class KorvanApplication final : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (const std::bad_alloc&) {
+      korvan::CurrentPrompter().Warn(QStringLiteral("Korvan"), korvan::kOutOfMemoryText);
+      return false;
+    }
+  }
+};
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+  KorvanApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Korvan"));
 
   // Standard buttons and dialogs speak Russian like the rest of the window.

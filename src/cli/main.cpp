@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <new>
 
 #include "cli/CliCommands.h"
 #include "support/SystemErrors.h"
@@ -58,8 +59,17 @@ int main(int argc, char* argv[]) {
     PrintHelp(out);
     return Finish(out, err, korvan::cli::kExitOk);
   }
-  for (const auto& c : korvan::cli::Commands())
-    if (name == QLatin1String(c.name)) return Finish(out, err, c.run(args, io));
+  for (const auto& c : korvan::cli::Commands()) {
+    if (name != QLatin1String(c.name)) continue;
+    int rc = korvan::cli::kExitFailure;
+    try {
+      rc = c.run(args, io);
+    } catch (const std::bad_alloc&) {
+      // Everything the command held is let go by now: the message has room.
+      err << "korvan-cli: " << korvan::kOutOfMemoryText << '\n';
+    }
+    return Finish(out, err, rc);
+  }
   err << "korvan-cli: unknown command \"" << korvan::TerminalSafe(name) << "\"; see korvan-cli --help\n";
   return korvan::cli::kExitUsage;
 }

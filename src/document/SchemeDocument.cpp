@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include <new>
 #include <utility>
 
 #include "editing/Selection.h"
@@ -64,7 +65,16 @@ bool SchemeDocument::Load(const QString& path, SchemeLoad mode) {
     if (mode == SchemeLoad::Values) hooks.proposeFormulaName = nullptr;
   }
   loadProblem_.clear();
-  const bool loaded = LoadShemaFile(path, scene_, rows_, state_, hooks, &loadProblem_);
+  bool loaded = false;
+  try {
+    loaded = LoadShemaFile(path, scene_, rows_, state_, hooks, &loadProblem_);
+  } catch (const std::bad_alloc&) {
+    // What was read is let go first; the scheme is then what a file that cannot be read gives,
+    // and its file is protected from the next save like one.
+    ClearScene(scene_);
+    rows_ = FormulaGrid{QStringList{QString(), QString(), QString()}};
+    loadProblem_ = kOutOfMemoryText;
+  }
   unreadFile_ = !loaded && QFileInfo::exists(path) ? path : QString();
   UpdateFormulaStatus(rows_, table_.CurrentRow, scene_.Figures, state_, table_);
   undo_.clear();

@@ -49,6 +49,9 @@ enum class SchemeLoad {
   Verbatim,  // the rows exactly as stored (re-saving, rendering)
 };
 
+// Why a scheme too large for the memory left was not opened.
+inline const QString kOutOfMemoryText = QStringLiteral("Недостаточно памяти для схемы");
+
 class SchemeDocument : public QObject {
   Q_OBJECT
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -163,6 +164,43 @@ TEST(Cli, NoControlCharacterFromAFileReachesTheTerminal) {
   EXPECT_TRUE(missing.err.contains(QStringLiteral("\\x1b]0;title\\x07.kvn")));
   for (const CliRun* r : {&report, &missing})
     for (const QChar c : r->out + r->err) EXPECT_FALSE(c == QChar(0x1b) || c == QChar(0x07));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVAN_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVAN_ASAN 1
+#endif
+#endif
+
+TEST(Cli, RunningOutOfMemoryIsAMessageAndAnExitCode) {
+#ifdef KORVAN_ASAN
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit leaves";
+#else
+  // A 60 MB scheme of long texts, opened with 200 MB of address space (it needs well over 300 MB).
+  QTemporaryDir dir;
+  const QString scheme = dir.filePath(QStringLiteral("huge.kvn"));
+  {
+    QFile f(scheme);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    constexpr int kFigures = 40000;
+    f.write("[COMMON]\r\nFormatFile=KVN 1.0\r\nFigCount=" + QByteArray::number(kFigures) + "\r\n\r\n");
+    const QByteArray text(1500, '\xC6');  // "Ж"
+    for (int i = 1; i <= kFigures; ++i)
+      f.write("[FIG_" + QByteArray::number(i) + "]\r\nVid=10\r\nText=" + text + "\r\n\r\n");
+  }
+  QProcess p;
+  p.setChildProcessModifier([] {
+    const rlimit limit{200u << 20, 200u << 20};
+    ::setrlimit(RLIMIT_AS, &limit);
+  });
+  p.start(QStringLiteral(KORVAN_CLI_PATH), {QStringLiteral("report"), scheme});
+  ASSERT_TRUE(p.waitForFinished(120000));
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);  // not terminated by the exception
+  EXPECT_NE(p.exitCode(), 0);
+  EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("Недостаточно памяти для схемы")));
+#endif
 }
 
 TEST(Cli, ResaveWritesTheSameBytes) {
