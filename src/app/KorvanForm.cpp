@@ -479,6 +479,11 @@ bool TKorvanForm1::SaveSchemeTo(const QString& target, SchemeDocument::SaveTarge
                                           QStringLiteral("Схема (*") + doc_.State().ShemaExt + QLatin1Char(')'));
     if (path.isEmpty()) return false;
   }
+  // In a shared folder another estimator may have saved the scheme meanwhile.
+  if (kind == SchemeDocument::SaveTarget::OwnFile && doc_.ChangedOnDisk(path) &&
+      CurrentPrompter().Ask(doc_.State().Title, QStringLiteral("Файл схемы изменён другой программой. Перезаписать?")) !=
+          Answer::Yes)
+    return false;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   const SchemeDocument::SaveResult result = doc_.Save(path, kind);
   QGuiApplication::restoreOverrideCursor();

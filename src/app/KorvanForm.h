@@ -94,6 +94,8 @@ class TKorvanForm1 : public QMainWindow {
 
   // Scheme library, settings file and auxiliary dialogs (src/library).
   // Refills ShemaComboBox1 from ShemaFolder and selects item 0.
+  // The scheme list read again from the folder, the open scheme still selected (when the list drops).
+  void RefreshShemaList();
   void FillShemaList();
   // Offers to save the open scheme, then opens path. False when the scheme could not be saved:
   // the switch is then given up and the scheme stays open with its changes.

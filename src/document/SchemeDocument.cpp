@@ -1,6 +1,9 @@
 #include "document/SchemeDocument.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include <new>
 #include <utility>
@@ -76,6 +79,7 @@ bool SchemeDocument::Load(const QString& path, SchemeLoad mode) {
     loadProblem_ = kOutOfMemoryText;
   }
   unreadFile_ = !loaded && QFileInfo::exists(path) ? path : QString();
+  stamp_ = StampOf(path);
   UpdateFormulaStatus(rows_, table_.CurrentRow, scene_.Figures, state_, table_);
   undo_.clear();
   redo_.clear();
@@ -90,9 +94,29 @@ SchemeDocument::SaveResult SchemeDocument::Save(const QString& path, SaveTarget 
   if (!result.Saved) return result;
   result.Exchanged = WriteExchangeFile(link_.SmetaFileArg, link_.SmetaNormaFormula, scene_.Figures, rows_, state_, link_);
   if (target == SaveTarget::Copy) return result;
+  stamp_ = StampOf(path);
   if (QFileInfo(path) == QFileInfo(unreadFile_)) unreadFile_.clear();
   MarkSaved();
   return result;
+}
+
+SchemeDocument::FileStamp SchemeDocument::StampOf(const QString& path) {
+  FileStamp stamp;
+  stamp.path = QFileInfo(path).absoluteFilePath();
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return stamp;
+  stamp.exists = true;
+  stamp.size = st.st_size;
+  stamp.modified = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  stamp.inode = st.st_ino;
+  return stamp;
+}
+
+bool SchemeDocument::ChangedOnDisk(const QString& path) const {
+  const FileStamp now = StampOf(path);
+  // Only the file this scheme came from or went to is known; another path has no history here.
+  if (now.path != stamp_.path) return false;
+  return !(now == stamp_);
 }
 
 void SchemeDocument::MarkSaved() {

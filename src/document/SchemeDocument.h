@@ -100,6 +100,9 @@ class SchemeDocument : public QObject {
   // Why the file could not be read at all, in Russian; empty when it was read, is missing, or is
   // of another format (which the reader has told).
   const QString& LoadProblem() const { return loadProblem_; }
+  // Another program (another estimator in a shared folder) changed, replaced, created or removed
+  // path since this scheme was opened from it or saved to it: its size, time or identity differ.
+  bool ChangedOnDisk(const QString& path) const;
   // Writes the scheme to path, then the estimate program's exchange file when linked. Once the
   // scheme is written the histories are emptied and it counts as unchanged, even when the exchange
   // file could not be written.
@@ -183,6 +186,17 @@ class SchemeDocument : public QObject {
   int batchDepth_ = 0;
   QString unreadFile_;
   QString loadProblem_;
+  // What the scheme's own file was when it was last read or written.
+  struct FileStamp {
+    QString path;
+    bool exists = false;
+    qint64 size = 0;
+    qint64 modified = 0;  // nanoseconds
+    quint64 inode = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+  static FileStamp StampOf(const QString& path);
+  FileStamp stamp_;
   bool modifiedBeforeStep_ = false;  // the changed flag before the newest TakeStep
   SchemeChanges pending_;
 };

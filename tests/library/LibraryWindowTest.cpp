@@ -249,10 +249,12 @@ TEST_F(LibraryWindowTest, ASwitchWhoseSaveFailsKeepsTheSchemeAndItsChanges) {
   ASSERT_TRUE(QFile::remove(Folder() + QStringLiteral("A.kvn")));
   ASSERT_TRUE(QDir().mkpath(Folder() + QStringLiteral("A.kvn")));
   prompter_.QueueAnswer(Answer::Yes);
+  prompter_.QueueAnswer(Answer::Yes);  // the file is no longer what was opened: overwrite it anyway
   form->ShemaList()->setCurrentIndex(1);
   form->ShemaComboBox1Select(1);
-  ASSERT_EQ(Kinds(), (QList<Shown::Kind>{Shown::Question, Shown::Warning}));
-  EXPECT_TRUE(prompter_.shown[1].text.startsWith(QStringLiteral("Не удалось сохранить схему: ")));
+  ASSERT_EQ(Kinds(), (QList<Shown::Kind>{Shown::Question, Shown::Question, Shown::Warning}));
+  EXPECT_EQ(prompter_.shown[1].text, QStringLiteral("Файл схемы изменён другой программой. Перезаписать?"));
+  EXPECT_TRUE(prompter_.shown[2].text.startsWith(QStringLiteral("Не удалось сохранить схему: ")));
   EXPECT_EQ(form->Document().State().ShemaFile, Folder() + QStringLiteral("A.kvn"));
   EXPECT_EQ(form->Document().Scene().Figures.size(), 1u);
   EXPECT_EQ(form->Document().UndoList().size(), 1u);
@@ -673,6 +675,43 @@ TEST_F(LibraryWindowTest, CommandsCarryTheirCaptionsShortcutsAndButtons) {
   }
   EXPECT_NE(form->findChild<QToolButton*>(QStringLiteral("ShemaListImage1")), nullptr);
   EXPECT_NE(form->findChild<QComboBox*>(QStringLiteral("ShemaComboBox1")), nullptr);
+}
+
+TEST_F(LibraryWindowTest, ASchemeChangedByAnotherProgramIsNotSavedOverUnasked) {
+  WriteScheme(Folder() + QStringLiteral("A.kvn"), 2);
+  auto form = Start();
+  Edit(*form);
+  // Another estimator saves the scheme meanwhile.
+  WriteScheme(Folder() + QStringLiteral("A.kvn"), 5);
+  prompter_.QueueAnswer(Answer::No);
+  form->SaveShemaItem1Click();
+  ASSERT_EQ(prompter_.shown.size(), 1);
+  EXPECT_EQ(prompter_.shown[0].text, QStringLiteral("Файл схемы изменён другой программой. Перезаписать?"));
+  EXPECT_EQ(FiguresOnDisk(Folder() + QStringLiteral("A.kvn")), 5u);  // theirs is kept
+  EXPECT_EQ(form->Document().UndoList().size(), 1u);                // and so are the edits
+  prompter_.QueueAnswer(Answer::Yes);
+  form->SaveShemaItem1Click();
+  EXPECT_EQ(FiguresOnDisk(Folder() + QStringLiteral("A.kvn")), 1u);
+  // Once saved, the file is ours again: the next save asks nothing.
+  Edit(*form);
+  prompter_.shown.clear();
+  form->SaveShemaItem1Click();
+  EXPECT_TRUE(prompter_.shown.isEmpty());
+}
+
+TEST_F(LibraryWindowTest, TheListIsReadAgainWhenItDrops) {
+  WriteScheme(Folder() + QStringLiteral("A.kvn"), 1);
+  WriteScheme(Folder() + QStringLiteral("B.kvn"), 1);
+  auto form = Start();
+  form->show();
+  ASSERT_EQ(Items(form->ShemaList()), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+  // Another estimator adds one scheme and removes another.
+  WriteScheme(Folder() + QStringLiteral("C.kvn"), 1);
+  ASSERT_TRUE(QFile::remove(Folder() + QStringLiteral("B.kvn")));
+  form->ShemaList()->showPopup();
+  form->ShemaList()->hidePopup();
+  EXPECT_EQ(Items(form->ShemaList()), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
+  EXPECT_EQ(form->ShemaList()->currentText(), QStringLiteral("A"));  // the open scheme stays selected
 }
 
 }  // namespace

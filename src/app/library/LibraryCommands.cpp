@@ -27,7 +27,8 @@ const QString kSaveQuestion = QStringLiteral("Сохранить схему?");
 }  // namespace
 
 QGroupBox* TKorvanForm1::BuildSchemeListGroup() {
-  schemeList_ = new SchemeListPanel([this](int index) { ShemaComboBox1Select(index); });
+  schemeList_ = new SchemeListPanel([this](int index) { ShemaComboBox1Select(index); },
+                                    [this] { RefreshShemaList(); });
   return schemeList_;
 }
 
@@ -44,6 +45,19 @@ void TKorvanForm1::NameLibraryRibbonButtons() {
   for (QToolButton* button : bsRibbon1->findChildren<QToolButton*>())
     for (const auto& [action, name] : names)
       if (button->defaultAction() == action) button->setObjectName(QString::fromLatin1(name));
+}
+
+void TKorvanForm1::RefreshShemaList() {
+  const EditorState& state = doc_.State();
+  const auto pathOf = [&state](const QString& item) {
+    return SchemePathForItem(state.ShemaFolder, item, state.ShemaExt);
+  };
+  QStringList items = SchemeListItems(state.ShemaFolder, state.ShemaExt);
+  // A new scheme not saved yet has no file, but stays listed while it is open.
+  const QString current = ShemaList()->currentText();
+  if (ShemaList()->currentIndex() >= 0 && pathOf(current) == state.ShemaFile && FindSchemeItem(items, current) < 0)
+    items.append(current);
+  schemeList_->Refill(items, state.ShemaFile, pathOf);
 }
 
 void TKorvanForm1::FillShemaList() {

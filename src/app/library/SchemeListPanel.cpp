@@ -20,14 +20,28 @@ class ListButton : public QToolButton {
   void mouseDoubleClickEvent(QMouseEvent*) override { click(); }
 };
 
+// The list is read again each time it drops.
+class SchemeCombo : public QComboBox {
+ public:
+  explicit SchemeCombo(std::function<void()> dropping) : dropping_(std::move(dropping)) {}
+  void showPopup() override {
+    if (dropping_) dropping_();
+    QComboBox::showPopup();
+  }
+
+ private:
+  std::function<void()> dropping_;
+};
+
 }  // namespace
 
-SchemeListPanel::SchemeListPanel(std::function<void(int index)> chosen, QWidget* parent)
+SchemeListPanel::SchemeListPanel(std::function<void(int index)> chosen, std::function<void()> dropping,
+                                 QWidget* parent)
     : QGroupBox(QStringLiteral("Схемы"), parent) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(4, 2, 4, 2);
   row->addWidget(new QLabel(QStringLiteral("Список схем:")));
-  ShemaComboBox1 = new QComboBox;
+  ShemaComboBox1 = new SchemeCombo(std::move(dropping));
   ShemaComboBox1->setObjectName(QStringLiteral("ShemaComboBox1"));
   ShemaComboBox1->setEditable(false);
   ShemaComboBox1->setMinimumWidth(200);
@@ -48,6 +62,16 @@ void SchemeListPanel::Fill(const QStringList& items) {
   ShemaComboBox1->clear();
   ShemaComboBox1->addItems(items);
   ShemaComboBox1->setCurrentIndex(0);
+}
+
+void SchemeListPanel::Refill(const QStringList& items, const QString& path,
+                             const std::function<QString(const QString& item)>& pathOf) {
+  QStringList shown;
+  for (int i = 0; i < ShemaComboBox1->count(); ++i) shown << ShemaComboBox1->itemText(i);
+  if (shown == items) return;
+  ShemaComboBox1->clear();
+  ShemaComboBox1->addItems(items);
+  SelectPath(path, pathOf);
 }
 
 void SchemeListPanel::SelectItem(const QString& name) {
