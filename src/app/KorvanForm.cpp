@@ -40,6 +40,7 @@
 #include "app/panels/MeasurePanel.h"
 #include "app/panels/PropertyPanel.h"
 #include "formula/ExchangeFile.h"
+#include "library/RecoveryCopy.h"
 #include "library/SchemeLibrary.h"
 #include "model/SchemeFile.h"
 #include "support/Prompter.h"
@@ -153,6 +154,16 @@ TKorvanForm1::TKorvanForm1(const Environment& env, QWidget* parent) : QMainWindo
     width = std::max(width, std::min(Panel1->width() + ribbonWidth, s->availableGeometry().width()));
   resize(width, 860);
   connect(&doc_, &SchemeDocument::Changed, this, &TKorvanForm1::DocumentChanged);
+  // A change waits at most recoveryDelayMs for its copy: the timer starts with the first change
+  // after a copy and is not restarted by the next ones, so steady editing still gets copies.
+  recoveryFolder_ = env.userDataDir;
+  recoveryTimer_ = new QTimer(this);
+  recoveryTimer_->setSingleShot(true);
+  recoveryTimer_->setInterval(env.recoveryDelayMs);
+  connect(recoveryTimer_, &QTimer::timeout, this, &TKorvanForm1::WriteRecoveryCopy);
+  connect(&doc_, &SchemeDocument::Changed, this, [this] {
+    if (!recoveryFolder_.isEmpty() && doc_.HasChanges() && !recoveryTimer_->isActive()) recoveryTimer_->start();
+  });
 }
 
 TKorvanForm1::~TKorvanForm1() {
@@ -416,6 +427,29 @@ void TKorvanForm1::OpenCurrentScheme() {
   if (!doc_.UnreadFile().isEmpty() && !doc_.LoadProblem().isEmpty())
     CurrentPrompter().Warn(doc_.State().Title, QStringLiteral("Не удалось прочитать схему: ") + doc_.UnreadFile() +
                                                    QLatin1Char('\n') + doc_.LoadProblem());
+  OfferRecoveryCopy();
+}
+
+void TKorvanForm1::WriteRecoveryCopy() {
+  if (recoveryFolder_.isEmpty() || !doc_.HasChanges()) return;
+  // Never over the scheme itself, and a failure costs nothing but the copy.
+  doc_.WriteCopy(RecoveryCopyPath(recoveryFolder_, doc_.State().ShemaFile));
+}
+
+void TKorvanForm1::DropRecoveryCopy() {
+  recoveryTimer_->stop();
+  if (!recoveryFolder_.isEmpty()) RemoveRecoveryCopy(recoveryFolder_, doc_.State().ShemaFile);
+}
+
+void TKorvanForm1::OfferRecoveryCopy() {
+  const QString scheme = doc_.State().ShemaFile;
+  if (recoveryFolder_.isEmpty() || !RecoveryCopyNewer(recoveryFolder_, scheme)) return;
+  const QString name = QFileInfo(scheme).completeBaseName();
+  if (CurrentPrompter().Ask(doc_.State().Title, QStringLiteral("Восстановить несохранённые изменения схемы «") + name +
+                                                    QStringLiteral("»?")) == Answer::Yes &&
+      doc_.LoadRecovered(RecoveryCopyPath(recoveryFolder_, scheme), scheme))
+    return;
+  RemoveRecoveryCopy(recoveryFolder_, scheme);
 }
 
 void TKorvanForm1::changeEvent(QEvent* event) {
@@ -449,17 +483,21 @@ bool TKorvanForm1::FormCloseQuery() {
   // Written on every attempt, also one the user then cancels.
   SaveSettings(doc_.State().SettingsFile);
   if (!AcceptTypedEdits()) return false;
-  if (!doc_.HasChanges()) return true;
-  switch (CurrentPrompter().Ask(doc_.State().Title, QStringLiteral("Сохранить схему?"))) {
-    case Answer::Cancel:
-      return false;
-    case Answer::No:
-      return true;
-    case Answer::Yes:
-      break;
+  if (doc_.HasChanges()) {
+    switch (CurrentPrompter().Ask(doc_.State().Title, QStringLiteral("Сохранить схему?"))) {
+      case Answer::Cancel:
+        return false;
+      case Answer::No:
+        break;
+      case Answer::Yes:
+        // Closing after a failed save would lose the work; the user decides again.
+        if (!SaveCurrentScheme()) return false;
+        break;
+    }
   }
-  // Closing after a failed save would lose the work; the user decides again.
-  return SaveCurrentScheme();
+  // A clean close: whatever was not saved, the user chose so.
+  DropRecoveryCopy();
+  return true;
 }
 
 bool TKorvanForm1::SaveCurrentScheme() { return SaveSchemeTo(doc_.State().ShemaFile); }
@@ -492,6 +530,7 @@ bool TKorvanForm1::SaveSchemeTo(const QString& target, SchemeDocument::SaveTarge
                            QStringLiteral("Не удалось сохранить схему: ") + path + QStringLiteral("\n") + result.Problem);
     return false;
   }
+  if (kind == SchemeDocument::SaveTarget::OwnFile) DropRecoveryCopy();
   if (path != target && kind == SchemeDocument::SaveTarget::OwnFile) {
     // The scheme now lives in the file the user picked; the list shows it when it is one of the folder's.
     EditorState& state = doc_.State();

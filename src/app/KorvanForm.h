@@ -61,6 +61,7 @@ class TKorvanForm1 : public QMainWindow {
     QString executableDir;  // the program's folder, with or without a trailing "/"
     QString userDataDir;    // the per-user fallback when the program's folder is read-only
     QStringList arguments;  // the command line without the program name
+    int recoveryDelayMs = 30000;  // the longest a change waits for its recovery copy
   };
 
   explicit TKorvanForm1(const Environment& env, QWidget* parent = nullptr);
@@ -347,6 +348,14 @@ class TKorvanForm1 : public QMainWindow {
   // The next activation runs FormActivate: the first one, and each after another window of this
   // program had been active.
   bool activateOnReturn_ = true;
+  // Recovery copies of the open scheme while it has unsaved changes (src/library/RecoveryCopy).
+  QString recoveryFolder_;
+  QTimer* recoveryTimer_ = nullptr;
+  void WriteRecoveryCopy();
+  // The open scheme's copy is no longer wanted: it was saved, or left by the user's choice.
+  void DropRecoveryCopy();
+  // After opening: a copy newer than the scheme's file is offered back.
+  void OfferRecoveryCopy();
   void FormDestroy();
 
   // ---- Tables (src/figures/TableMenu.cpp) ----

@@ -1,5 +1,6 @@
 #include "document/SchemeDocument.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -117,6 +118,22 @@ bool SchemeDocument::ChangedOnDisk(const QString& path) const {
   // Only the file this scheme came from or went to is known; another path has no history here.
   if (now.path != stamp_.path) return false;
   return !(now == stamp_);
+}
+
+bool SchemeDocument::WriteCopy(const QString& copyPath) const {
+  QDir().mkpath(QFileInfo(copyPath).absolutePath());
+  return SaveShemaFile(copyPath, scene_, rows_, state_);
+}
+
+bool SchemeDocument::LoadRecovered(const QString& copyPath, const QString& ownFile) {
+  Batch batch(*this);
+  const bool loaded = Load(copyPath);
+  unreadFile_.clear();
+  loadProblem_.clear();
+  stamp_ = StampOf(ownFile);
+  state_.Modified = loaded;
+  Notify(SchemeChange::History);
+  return loaded;
 }
 
 void SchemeDocument::MarkSaved() {

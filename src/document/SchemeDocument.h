@@ -117,6 +117,12 @@ class SchemeDocument : public QObject {
   SaveResult Save(const QString& path, SaveTarget target = SaveTarget::OwnFile);
   // The histories emptied and the scheme unchanged, as after a save.
   void MarkSaved();
+  // The scheme written to copyPath as it stands, nothing else touched (no history, no exchange
+  // file, the changed flag kept): the recovery copy. False when it could not be written.
+  bool WriteCopy(const QString& copyPath) const;
+  // Opens the recovery copy at copyPath as the unsaved state of the scheme of ownFile: the
+  // scheme counts as changed, and its own file is what the next save checks and writes.
+  bool LoadRecovered(const QString& copyPath, const QString& ownFile);
 
   // ---- Changing ----
   using SceneEdit = std::function<bool(stScena& scene, FormulaGrid& rows)>;

@@ -7,17 +7,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/KorvanForm.h"
 #include "common/QtPrinters.h"
 #include "common/ScriptedPrompter.h"
 #include "common/WindowFixture.h"
+#include "library/RecoveryCopy.h"
 #include "library/SettingsFile.h"
 #include "model/SchemeFile.h"
 
@@ -712,6 +717,83 @@ TEST_F(LibraryWindowTest, TheListIsReadAgainWhenItDrops) {
   form->ShemaList()->hidePopup();
   EXPECT_EQ(Items(form->ShemaList()), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
   EXPECT_EQ(form->ShemaList()->currentText(), QStringLiteral("A"));  // the open scheme stays selected
+}
+
+// The number of threads of this process: a fork is only sound with one.
+int ThreadCount() { return static_cast<int>(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+
+TEST_F(LibraryWindowTest, ARecoveryCopyFollowsTheChangesAndGoesWithASaveOrACleanClose) {
+  WriteScheme(Folder() + QStringLiteral("A.kvn"), 2);
+  env_.recoveryDelayMs = 50;
+  auto form = Start();
+  const QString copy = RecoveryCopyPath(env_.userDataDir, Folder() + QStringLiteral("A.kvn"));
+  EXPECT_FALSE(QFileInfo::exists(copy));
+  Edit(*form);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(copy); }, 5000));
+  EXPECT_EQ(FiguresOnDisk(copy), 1u);                              // the scheme as edited
+  EXPECT_EQ(FiguresOnDisk(Folder() + QStringLiteral("A.kvn")), 2u);  // never over the scheme
+  form->SaveShemaItem1Click();
+  EXPECT_FALSE(QFileInfo::exists(copy));
+
+  Edit(*form);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(copy); }, 5000));
+  prompter_.QueueAnswer(Answer::No);  // closing without saving is the user's choice
+  EXPECT_TRUE(form->close());
+  EXPECT_FALSE(QFileInfo::exists(copy));
+}
+
+TEST_F(LibraryWindowTest, AnEditorKilledAfterAnEditOffersItBackAtTheNextStart) {
+  WriteScheme(Folder() + QStringLiteral("A.kvn"), 3);
+  env_.recoveryDelayMs = 50;
+  const QString copy = RecoveryCopyPath(env_.userDataDir, Folder() + QStringLiteral("A.kvn"));
+  ASSERT_EQ(ThreadCount(), 1);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The editor of the child process: an edit, its recovery copy, then a kill nobody can catch.
+    auto form = Start();
+    form->Document().Edit(SchemeChange::Figures, [](stScena& scene, FormulaGrid&) {
+      scene.Figures.pop_back();
+      return true;
+    });
+    if (!QTest::qWaitFor([&] { return QFileInfo::exists(copy); }, 5000)) ::_exit(3);
+    ::raise(SIGKILL);
+    ::_exit(4);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+
+  // The next start offers the copy; restoring shows the edit, as unsaved changes.
+  prompter_.QueueAnswer(Answer::Yes);
+  auto form = Start();
+  ASSERT_EQ(prompter_.shown.size(), 1);
+  EXPECT_EQ(prompter_.shown[0].text, QStringLiteral("Восстановить несохранённые изменения схемы «A»?"));
+  EXPECT_EQ(form->Document().Scene().Figures.size(), 2u);
+  EXPECT_TRUE(form->Document().HasChanges());
+  EXPECT_EQ(form->Document().State().ShemaFile, Folder() + QStringLiteral("A.kvn"));
+  EXPECT_EQ(FiguresOnDisk(Folder() + QStringLiteral("A.kvn")), 3u);
+  form->SaveShemaItem1Click();  // the file is as it was opened: no question, and the copy goes
+  EXPECT_EQ(prompter_.shown.size(), 1);
+  EXPECT_EQ(FiguresOnDisk(Folder() + QStringLiteral("A.kvn")), 2u);
+  EXPECT_FALSE(QFileInfo::exists(copy));
+
+  // Declining deletes the copy.
+  {
+    auto second = Start();
+    second->Document().Edit(SchemeChange::Figures, [](stScena& scene, FormulaGrid&) {
+      scene.Figures.pop_back();
+      return true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(copy); }, 5000));
+  }  // gone without closing, as a crash leaves it
+  prompter_.shown.clear();
+  prompter_.QueueAnswer(Answer::No);
+  auto third = Start();
+  ASSERT_EQ(prompter_.shown.size(), 1);
+  EXPECT_FALSE(QFileInfo::exists(copy));
+  EXPECT_EQ(third->Document().Scene().Figures.size(), 2u);
+  EXPECT_FALSE(third->Document().HasChanges());
 }
 
 }  // namespace

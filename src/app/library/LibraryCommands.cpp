@@ -78,6 +78,8 @@ bool TKorvanForm1::SwitchScheme(const QString& path) {
         break;
     }
   }
+  // Leaving the scheme is the user's choice: its copy goes.
+  DropRecoveryCopy();
   doc_.State().ShemaFile = path;
   OpenCurrentScheme();
   return true;
@@ -157,7 +159,8 @@ void TKorvanForm1::DeleteShema() {
     CurrentPrompter().Warn(doc_.State().Title, QStringLiteral("Не удалось удалить схему: ") + doc_.State().ShemaFile);
     return;
   }
-  // The scheme is gone: the list is read again and its first scheme opened.
+  // The scheme is gone, and its copy with it: the list is read again and its first scheme opened.
+  DropRecoveryCopy();
   FormCreate();
 }
 
