@@ -40,18 +40,45 @@ bool SameLine(const stTextLine& line, Coord l, Coord t, Coord r, Coord b, const 
 
 }  // namespace
 
+namespace {
+
+// The words of a text one after another, by the rule of SplitWords. Once no space is left none is
+// searched for again, so a long run of hyphenated words costs one pass, not one per word.
+class WordCursor {
+ public:
+  explicit WordCursor(const QString& text) : text_(text) {}
+  bool Next(WordSpan& word) {
+    const qsizetype n = text_.size();
+    if (pos_ >= n) return false;
+    qsizetype cut = -1;
+    if (spacesLeft_) {
+      cut = text_.indexOf(QLatin1Char(' '), pos_);
+      spacesLeft_ = cut >= 0;
+    }
+    if (cut < 0 && hyphensLeft_) {
+      cut = text_.indexOf(QLatin1Char('-'), pos_);
+      hyphensLeft_ = cut >= 0;
+    }
+    const qsizetype end = cut < 0 ? n : cut + 1;
+    word = {pos_, end - pos_};
+    pos_ = end;
+    return true;
+  }
+
+ private:
+  const QString& text_;
+  qsizetype pos_ = 0;
+  bool spacesLeft_ = true;
+  bool hyphensLeft_ = true;
+};
+
+}  // namespace
+
 void SplitWordSpans(const QString& text, std::vector<WordSpan>& words) {
   words.clear();
-  qsizetype start = 0;
-  const qsizetype n = text.size();
-  while (start < n) {
-    qsizetype cut = text.indexOf(QLatin1Char(' '), start);
-    if (cut < 0) cut = text.indexOf(QLatin1Char('-'), start);
-    if (cut < 0) break;
-    words.push_back({start, cut + 1 - start});
-    start = cut + 1;
-  }
-  if (start < n) words.push_back({start, n - start});
+  WordCursor cursor(text);
+  WordSpan w;
+  while (cursor.Next(w)) words.push_back(w);
 }
 
 QStringList SplitWords(const QString& text) {
@@ -66,34 +93,34 @@ QStringList SplitWords(const QString& text) {
 namespace {
 
 // Fills lines word by word: a word that fits joins the line, one that does not starts the next,
-// and a word wider than the whole room stands alone (and is cut when drawn).
-void BreakLines(Canvas& c, const QString& text, Coord room, std::vector<WordSpan>& lines) {
-  thread_local std::vector<WordSpan> words;
-  SplitWordSpans(text, words);
+// and a word wider than the whole room stands alone (and is cut when drawn). Stops after maxLines
+// lines (negative: no limit); true when the whole text was laid out.
+bool BreakLines(Canvas& c, const QString& text, Coord room, std::vector<WordSpan>& lines, std::int64_t maxLines) {
   lines.clear();
+  WordCursor cursor(text);
+  WordSpan w;
+  bool pending = cursor.Next(w);
   // The words of a line are consecutive, so a line is the stretch of text from lineStart.
   qsizetype lineStart = 0, lineLength = 0;
-  std::size_t i = 0;
-  const std::size_t count = words.size();
-  while (i < count) {
-    const WordSpan& w = words[i];
+  while (pending) {
+    if (maxLines >= 0 && static_cast<std::int64_t>(lines.size()) >= maxLines) return false;
     const qsizetype from = lineLength == 0 ? w.start : lineStart;
     const qsizetype candidate = w.start + w.length - from;
     if (c.MeasureText(Part(text, from, candidate)) <= room) {
       lineStart = from;
       lineLength = candidate;
-      ++i;
-      if (i < count) continue;
+      pending = cursor.Next(w);
+      if (pending) continue;
     } else if (lineLength == 0) {
       lineStart = w.start;
       lineLength = w.length;
-    } else if (i > 0) {
-      --i;  // retried on the next line
+      pending = cursor.Next(w);
     }
+    // Otherwise the word that did not fit starts the next line.
     lines.push_back({lineStart, lineLength});
     lineLength = 0;
-    ++i;
   }
+  return true;
 }
 
 }  // namespace
@@ -111,16 +138,26 @@ void LayoutAndDrawText(PaintContext& ctx, stFigure& f) {
 
   // Most figures carry no text; they cost nothing here beyond clearing an empty list.
   std::size_t made = 0;
+  thread_local std::vector<WordSpan> visibleOnly;
   if (!f.Text.isEmpty()) {
     const Coord room = (right - left) - 2 * m;
+    const Coord h = c.TextHeight();
     const std::vector<WordSpan>* lines = c.Cache().Layout(c.Font(), room, f.Text);
     if (lines == nullptr) {
+      // A text nobody is typing into needs only the lines the box shows: a text of megabytes
+      // costs what its box holds. The edited figure (selected, or the editor's own call) gets
+      // every line, since typing rebuilds the text from them.
+      const bool whole = !ctx.caretFromSelectedOnly || f.Selected;
+      const std::int64_t shown = bottom - m < top + m || h <= 0 ? 0 : (bottom - m - (top + m)) / h + 1;
       std::vector<WordSpan> broken;
-      BreakLines(c, f.Text, room, broken);
-      c.Cache().StoreLayout(c.Font(), room, f.Text, std::move(broken));
-      lines = c.Cache().Layout(c.Font(), room, f.Text);
+      if (BreakLines(c, f.Text, room, broken, whole ? -1 : shown)) {
+        c.Cache().StoreLayout(c.Font(), room, f.Text, std::move(broken));
+        lines = c.Cache().Layout(c.Font(), room, f.Text);
+      } else {
+        visibleOnly = std::move(broken);
+        lines = &visibleOnly;
+      }
     }
-    const Coord h = c.TextHeight();
     Coord n = 0;
     for (const WordSpan& span : *lines) {
       const QString line = Part(f.Text, span.start, span.length);

@@ -80,16 +80,39 @@ TEST(RenderText, WordWiderThanTheBoxStandsAloneAndIsCut) {
   EXPECT_GT(p.CountNot(kWhite, 100, 11, 108, 26), 0) << "the long word reaches the margin";
 }
 
-TEST(RenderText, LinesBelowTheBoxAreRecordedButNotDrawn) {
+TEST(RenderText, LinesBelowTheBoxAreNotDrawnAndRecordedOnlyForTheEditedFigure) {
   // Bottom 40, margin 1: line 0 at 11 .. 27, line 1 from 27 cut at 39, line 2 from 43 not drawn.
-  const Painted p = Paint({TextBox(10, 10, 60, 40, QStringLiteral("aaaa bbbb cccc"))});
+  stFigure edited = TextBox(10, 10, 60, 40, QStringLiteral("aaaa bbbb cccc"));
+  edited.Selected = true;
+  const Painted p = Paint({edited});
   const std::vector<stTextLine>& lines = p.scene.Figures[0].TextLines;
-  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(lines.size(), 3u);  // the caret may go there
   EXPECT_EQ(lines[0], (stTextLine{11, 11, 59, 27, QStringLiteral("aaaa ")}));
   EXPECT_EQ(lines[1], (stTextLine{11, 27, 59, 39, QStringLiteral("bbbb ")}));
   EXPECT_EQ(lines[2], (stTextLine{11, 43, 59, 39, QStringLiteral("cccc")}));
-  EXPECT_EQ(p.CountNot(kWhite, 0, 39, 199, 159), 0) << "nothing at or below the lower margin";
-  EXPECT_GT(p.CountNot(kWhite, 11, 27, 58, 38), 0) << "the cut second line";
+
+  // A figure nobody edits is laid out as far as its box shows, with the same pixels inside the box.
+  const Painted q = Paint({TextBox(10, 10, 60, 40, QStringLiteral("aaaa bbbb cccc"))});
+  const std::vector<stTextLine>& shown = q.scene.Figures[0].TextLines;
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], lines[0]);
+  EXPECT_EQ(shown[1], lines[1]);
+  EXPECT_EQ(q.CountNot(kWhite, 0, 39, 199, 159), 0) << "nothing at or below the lower margin";
+  EXPECT_GT(q.CountNot(kWhite, 11, 27, 58, 38), 0) << "the cut second line";
+  // (inside the selection marks of the edited one)
+  for (int y = 15; y < 36; ++y)
+    for (int x = 15; x < 56; ++x) ASSERT_EQ(q.image.pixel(x, y), p.image.pixel(x, y)) << x << "," << y;
+}
+
+// A text of megabytes in a small box costs what the box shows: the layout stops below it.
+TEST(RenderText, AHugeTextIsLaidOutOnlyAsFarAsItsBoxShows) {
+  QString text;
+  for (int i = 0; i < 200000; ++i) text += QStringLiteral("слово ");
+  const Painted p = Paint({TextBox(10, 10, 120, 60, text)});
+  const std::vector<stTextLine>& lines = p.scene.Figures[0].TextLines;
+  EXPECT_GE(lines.size(), 1u);
+  EXPECT_LE(lines.size(), 4u);
+  EXPECT_TRUE(lines[0].Text.startsWith(QStringLiteral("слово ")));
 }
 
 TEST(RenderText, AlignmentMovesTheLineAsAWhole) {
