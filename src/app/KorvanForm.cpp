@@ -108,8 +108,11 @@ TKorvanForm1::TKorvanForm1(const Environment& env, QWidget* parent) : QMainWindo
   // taken for its answer.
   doc_.Link().SmetaFileArg = Args.SmetaFileArg;
   if (doc_.Link().Linked() && QFileInfo::exists(doc_.Link().SmetaFileArg)) {
-    ReadExchangeFile(doc_.Link().SmetaFileArg, doc_.Link());
-    QFile::remove(doc_.Link().SmetaFileArg);
+    // Something that is no readable file (a pipe, a folder) is told and left where it is.
+    if (QString reason; ReadExchangeFile(doc_.Link().SmetaFileArg, doc_.Link(), &reason))
+      QFile::remove(doc_.Link().SmetaFileArg);
+    else
+      exchangeProblem_ = QStringLiteral("Файл обмена не прочитан: ") + doc_.Link().SmetaFileArg + QLatin1Char('\n') + reason;
   }
 
   // The tool cursors first: the tool buttons show pieces of them.
@@ -402,6 +405,10 @@ void TKorvanForm1::DocumentChanged(SchemeChanges what) {
 }
 
 void TKorvanForm1::FormCreate() {
+  if (!exchangeProblem_.isEmpty()) {
+    CurrentPrompter().Warn(doc_.State().Title, exchangeProblem_);
+    exchangeProblem_.clear();
+  }
   FillShemaList();
   if (ShemaList()->currentIndex() >= 0)
     doc_.State().ShemaFile =

@@ -348,6 +348,8 @@ class TKorvanForm1 : public QMainWindow {
   // The next activation runs FormActivate: the first one, and each after another window of this
   // program had been active.
   bool activateOnReturn_ = true;
+  // Why the estimate program's exchange file could not be read, told once the window starts.
+  QString exchangeProblem_;
   // Recovery copies of the open scheme while it has unsaved changes (src/library/RecoveryCopy).
   QString recoveryFolder_;
   QTimer* recoveryTimer_ = nullptr;

@@ -259,10 +259,12 @@ void ReadExchangeDocument(const IniDocument& doc, EstimateLink& link) {
   });
 }
 
-void ReadExchangeFile(const QString& path, EstimateLink& link) {
+bool ReadExchangeFile(const QString& path, EstimateLink& link, QString* reason) {
   IniDocument doc;
-  if (!doc.LoadFile(path)) doc.Clear();
+  const bool read = doc.LoadFile(path, reason);
+  if (!read) doc.Clear();
   ReadExchangeDocument(doc, link);
+  return read;
 }
 
 QString ExpandFormulaNames(const QString& input, const FormulaGrid& rows) {

@@ -29,8 +29,9 @@ inline constexpr qsizetype kMaxExpandedFormulaLength = 1'000'000;
 // "FormulaVid_" n; missing keys read as 0 and empty texts) into link, replacing its lists. The
 // exchange path of link is left alone.
 void ReadExchangeDocument(const IniDocument& doc, EstimateLink& link);
-// The same from a file, parsed once; a missing or unreadable file reads as an empty one.
-void ReadExchangeFile(const QString& path, EstimateLink& link);
+// The same from a file, parsed once; a missing or unreadable file reads as an empty one. False
+// when the file is there but could not be read (reason, when given, says why).
+bool ReadExchangeFile(const QString& path, EstimateLink& link, QString* reason = nullptr);
 
 // text with each row's trimmed name replaced by its trimmed formula text, row after row: a row's
 // name is replaced as long as a whole occurrence is left, and the rows are gone through again

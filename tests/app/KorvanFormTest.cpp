@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 
 #include "app/KorvanForm.h"
 #include "common/QtPrinters.h"
@@ -188,6 +189,18 @@ TEST_F(KorvanFormTest, ExchangeFileIsReadAtStartAndWrittenOnSave) {
   // program knows only measures.
   EXPECT_EQ(written.Value(QStringLiteral("Formula"), QStringLiteral("FormulaStr")),
             std::optional<QString>(QStringLiteral("2*3*2+1")));
+}
+
+TEST_F(KorvanFormTest, AnExchangePathThatIsNoFileIsToldAndLeftAlone) {
+  const QString folder = schemes_.path() + QLatin1Char('/');
+  WriteScheme(folder + QStringLiteral("A.kvn"), 1);
+  const QString fifo = folder + QStringLiteral("exchange.ini");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);  // no writer: reading would hang
+  auto form = Start({folder + QLatin1Char('?') + fifo});
+  ASSERT_EQ(prompter_.shown.size(), 1);
+  EXPECT_EQ(prompter_.shown[0].text,
+            QStringLiteral("Файл обмена не прочитан: ") + fifo + QStringLiteral("\nЭто не обычный файл"));
+  EXPECT_TRUE(QFileInfo(fifo).exists());  // not removed as a read exchange file would be
 }
 
 TEST_F(KorvanFormTest, MissingExchangeFileIsSkipped) {
