@@ -489,20 +489,24 @@ bool TKorvanForm1::AcceptTypedEdits() {
 bool TKorvanForm1::FormCloseQuery() {
   // Written on every attempt, also one the user then cancels.
   SaveSettings(doc_.State().SettingsFile);
+  return MayLeaveScheme();
+}
+
+bool TKorvanForm1::MayLeaveScheme() {
   if (!AcceptTypedEdits()) return false;
   if (doc_.HasChanges()) {
+    // Cancel, or a save that failed, keeps the scheme open with its changes and histories.
     switch (CurrentPrompter().Ask(doc_.State().Title, QStringLiteral("Сохранить схему?"))) {
       case Answer::Cancel:
         return false;
       case Answer::No:
         break;
       case Answer::Yes:
-        // Closing after a failed save would lose the work; the user decides again.
         if (!SaveCurrentScheme()) return false;
         break;
     }
   }
-  // A clean close: whatever was not saved, the user chose so.
+  // Leaving is the user's choice: whatever was not saved, its recovery copy goes.
   DropRecoveryCopy();
   return true;
 }

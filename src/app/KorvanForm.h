@@ -344,6 +344,9 @@ class TKorvanForm1 : public QMainWindow {
   // anything saves, closes, switches or sends; false when one was refused (its reason shown).
   bool AcceptTypedEdits();
   bool FormCloseQuery();
+  // The open scheme may be left (closed or switched from): typed names accepted, and when it has
+  // changes, "Сохранить схему?" answered No or Yes with a save that worked; its recovery copy goes.
+  bool MayLeaveScheme();
   void FormActivate();
   // The next activation runs FormActivate: the first one, and each after another window of this
   // program had been active.

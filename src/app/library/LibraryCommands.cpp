@@ -19,12 +19,6 @@
 #include "support/Prompter.h"
 
 namespace korvan {
-namespace {
-
-const QString kSaveQuestion = QStringLiteral("Сохранить схему?");
-
-
-}  // namespace
 
 QGroupBox* TKorvanForm1::BuildSchemeListGroup() {
   schemeList_ = new SchemeListPanel([this](int index) { ShemaComboBox1Select(index); },
@@ -65,21 +59,7 @@ void TKorvanForm1::FillShemaList() {
 }
 
 bool TKorvanForm1::SwitchScheme(const QString& path) {
-  if (!AcceptTypedEdits()) return false;
-  if (doc_.HasChanges()) {
-    // Cancel, or a save that failed, keeps the scheme open with its changes and histories.
-    switch (CurrentPrompter().Ask(doc_.State().Title, kSaveQuestion)) {
-      case Answer::Cancel:
-        return false;
-      case Answer::No:
-        break;
-      case Answer::Yes:
-        if (!SaveCurrentScheme()) return false;
-        break;
-    }
-  }
-  // Leaving the scheme is the user's choice: its copy goes.
-  DropRecoveryCopy();
+  if (!MayLeaveScheme()) return false;
   doc_.State().ShemaFile = path;
   OpenCurrentScheme();
   return true;
