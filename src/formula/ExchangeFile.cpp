@@ -269,20 +269,31 @@ bool ReadExchangeFile(const QString& path, EstimateLink& link, QString* reason) 
 
 QString ExpandFormulaNames(const QString& input, const FormulaGrid& rows) {
   QString text = input;
-  for (const QStringList& row : rows) {
-    const QString name = row.value(0).trimmed();
-    if (name.isEmpty()) continue;
-    if (FindWholeName(text, name) == 0) continue;
-    const Body body(name, row.value(1).trimmed());
-    if (FindWholeName(body.bare, name) > 0) {
-      // Every insertion would bring the name back and the loop below would never end.
-      QString once = ReplaceEachOnce(text, name, body);
-      if (once.size() <= kMaxExpandedFormulaLength) text = std::move(once);
-      continue;
+  // A row holding its own name keeps it in every copy: it is expanded in the first pass only.
+  std::vector<char> selfHolding(static_cast<size_t>(rows.size()), 0);
+  // A chain of uses is at most as long as the table; a pass that changes nothing ends it early.
+  for (qsizetype pass = 0; pass <= rows.size(); ++pass) {
+    bool changed = false;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+      const QString name = rows[r].value(0).trimmed();
+      if (name.isEmpty() || (pass > 0 && selfHolding[static_cast<size_t>(r)])) continue;
+      if (FindWholeName(text, name) == 0) continue;
+      const Body body(name, rows[r].value(1).trimmed());
+      QString expanded;
+      if (FindWholeName(body.bare, name) > 0) {
+        // Every insertion would bring the name back and the loop below would never end.
+        selfHolding[static_cast<size_t>(r)] = 1;
+        expanded = ReplaceEachOnce(text, name, body);
+        if (expanded.size() > kMaxExpandedFormulaLength) continue;
+      } else {
+        // The step bound only matters for names holding separators whose insertions keep
+        // re-forming them without growing the text.
+        expanded = ExpandRow(text, name, body);
+      }
+      if (expanded != text) changed = true;
+      text = std::move(expanded);
     }
-    // The step bound only matters for names holding separators whose insertions keep re-forming
-    // them without growing the text.
-    text = ExpandRow(text, name, body);
+    if (!changed || text.size() >= kMaxExpandedFormulaLength) break;
   }
   return text;
 }

@@ -34,8 +34,9 @@ void ReadExchangeDocument(const IniDocument& doc, EstimateLink& link);
 bool ReadExchangeFile(const QString& path, EstimateLink& link, QString* reason = nullptr);
 
 // text with each row's trimmed name replaced by its trimmed formula text, row after row: a row's
-// name is replaced as long as a whole occurrence is left, so a name brought in by an inserted text
-// is expanded when its row comes later, and stays a name when its row came earlier. An inserted
+// name is replaced as long as a whole occurrence is left, and the rows are gone through again
+// while that brings in names of rows already passed, so no formula name reaches the estimate
+// program, which knows only the measures (a cycle of rows stops at the size cap). An inserted
 // text is put in parentheses exactly where the engine would otherwise read it other than as one
 // operand (its operators binding with those around it, a sign before it), so the text computes
 // what the rows compute. A row whose formula holds its own name would expand without end: its

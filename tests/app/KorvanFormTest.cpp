@@ -185,9 +185,10 @@ TEST_F(KorvanFormTest, ExchangeFileIsReadAtStartAndWrittenOnSave) {
   EXPECT_TRUE(form->close());
   IniDocument written;
   ASSERT_TRUE(written.LoadFile(exchange));
-  // Names are expanded in row order: "Пол" comes in with the later row and stays a name.
+  // Every formula name is expanded, also "Пол" that comes in with the later row: the estimate
+  // program knows only measures.
   EXPECT_EQ(written.Value(QStringLiteral("Formula"), QStringLiteral("FormulaStr")),
-            std::optional<QString>(QStringLiteral("Пол*2+1")));
+            std::optional<QString>(QStringLiteral("2*3*2+1")));
 }
 
 TEST_F(KorvanFormTest, AnExchangePathThatIsNoFileIsToldAndLeftAlone) {

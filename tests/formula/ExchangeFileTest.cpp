@@ -168,17 +168,19 @@ TEST(ReadExchangeFile, MissingGarbageAndAbsurdFiles) {
   }
 }
 
-TEST(ExpandFormulaNames, RowOrderParenthesesWhereNeededAndSelfReferenceStops) {
+TEST(ExpandFormulaNames, EveryFormulaNameIsExpandedParenthesesWhereNeededAndSelfReferenceStops) {
   struct Case {
     const char* text;
     FormulaGrid rows;
     const char* result;
   };
   const Case cases[] = {
-      {"B", Rows({{"A", "Стена_Площадь*2"}, {"B", "A+1"}}), "A+1"},  // A's row came before B's
+      // A name brought in by a later row's text is expanded too, wherever its row stands.
+      {"B", Rows({{"A", "Стена_Площадь*2"}, {"B", "A+1"}}), "Стена_Площадь*2+1"},
       {"B", Rows({{"B", "A+1"}, {"A", "Стена_Площадь*2"}}), "Стена_Площадь*2+1"},
-      {"B", Rows({{"A", "2+3"}, {"B", " A*2 "}}), "A*2"},
-      {"A*B", Rows({{"A", "2+3"}, {"B", "A*2"}}), "(2+3)*(A*2)"},
+      {"B", Rows({{"A", "2+3"}, {"B", " A*2 "}}), "(2+3)*2"},
+      {"A*B", Rows({{"A", "2+3"}, {"B", "A*2"}}), "(2+3)*((2+3)*2)"},
+      {"C", Rows({{"A", "2+3"}, {"B", "A*2"}, {"C", "B+1"}}), "(2+3)*2+1"},
       {"AB+A", Rows({{"A", "1"}}), "AB+1"},
       {"A", Rows({{" A ", " 7 "}}), "7"},
       {"A", Rows({{"", "7"}, {"A", ""}}), ""},
@@ -224,6 +226,8 @@ TEST(ExpandFormulaNames, TheSentTextComputesTheRowsValue) {
       // A row brought in by an inserted text is expanded in its place too, when it comes later.
       {Rows({{"C", "B*2"}, {"B", "A+1"}, {"A", "1+1"}, {"D", "C-B"}}), "(1+1+1)*2-(1+1+1)"},
       {Rows({{"A", "2-1"}, {"B", "A-A"}}), "2-1-(2-1)"},
+      {Rows({{"A", "2+3"}, {"B", "A*2"}, {"C", "B+1"}}), "(2+3)*2+1"},
+      {Rows({{"A", "Стена_Длина"}, {"B", "A-1"}, {"C", "10-B"}, {"D", "C/B"}}), "(10-(Стена_Длина-1))/(Стена_Длина-1)"},
   };
   const std::vector<stFigure> figures{Figure("Стена", FigureKind::Rectangle, 2, 3)};
   for (const Case& c : cases) {
@@ -366,8 +370,11 @@ TEST(WriteExchangeFile, ExpansionAndEntriesOfSentFormulas) {
     QStringList section;
   };
   const Case cases[] = {
+      // The name brought in by B's text is expanded too, though its row comes first.
       {Rows({{"A", "Стена_Площадь*2"}, {"B", "A+1"}}), "B",
-       {QStringLiteral("FormulaStr=A+1"), QStringLiteral("FormulaCount=0")}},
+       {QStringLiteral("FormulaStr=Стена_Площадь*2+1"), QStringLiteral("FormulaShemaName_1=Кухня.KVN"),
+        QStringLiteral("FormulaName_1=Стена_Площадь"), QStringLiteral("FormulaValue_1=6.5"),
+        QStringLiteral("FormulaCount=1")}},
       {Rows({{"A", "Стена_Площадь*2"}, {"B", "A+1"}}), "A+1",
        {QStringLiteral("FormulaStr=Стена_Площадь*2+1"), QStringLiteral("FormulaShemaName_1=Кухня.KVN"),
         QStringLiteral("FormulaName_1=Стена_Площадь"), QStringLiteral("FormulaValue_1=6.5"),

@@ -185,41 +185,52 @@ inline bool NeedsParentheses(const QString& text, int q, int len, const QString&
   return loosest <= left || loosest < right;
 }
 
-// Formula names expanded row by row, each time searching the whole text from its start. A row
-// whose text holds its own name is expanded once per occurrence (the rule never ends there). Each
+// Formula names expanded row by row, each time searching the whole text from its start, in passes
+// until none is left. A row whose text holds its own name is expanded once per occurrence (the rule
+// never ends there). Each
 // insertion is parenthesized where NeedsParentheses says so, or everywhere with everyInsertion,
 // except for a row whose name holds a parenthesis.
 inline QString ExpandFormulaNames(QString text, const FormulaGrid& rows, int maxSteps = 100000,
                                   bool everyInsertion = false) {
-  for (const QStringList& row : rows) {
-    const QString name = row.value(0).trimmed(), body = row.value(1).trimmed();
-    if (name.isEmpty()) continue;
-    const bool mayWrap = !name.contains(u'(') && !name.contains(u')');
-    const auto insertion = [&](int q) {
-      return mayWrap && (everyInsertion || NeedsParentheses(text, q, name.size(), body))
-                 ? QStringLiteral("(") + body + u')'
-                 : body;
-    };
-    if (FindWhole(body, name) > 0) {
-      // As ReplaceWhole scans.
-      int q = 0;
-      while (q + name.size() <= text.size()) {
-        if (text.mid(q, name.size()) == name && (q == 0 || SepBefore(text[q - 1])) &&
-            (q + name.size() == text.size() || SepAfter(text[q + name.size()]))) {
-          const QString value = insertion(q);
-          text = text.left(q) + value + text.mid(q + name.size());
-          q += value.size();
-          continue;
+  // Passes over the rows until one changes nothing (at most one per row and one more); a row whose
+  // text holds its own name is expanded in the pass where it first occurs only.
+  std::vector<bool> selfHolding(static_cast<size_t>(rows.size()), false);
+  for (qsizetype pass = 0; pass <= rows.size(); ++pass) {
+    const QString before = text;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+      const QStringList& row = rows[r];
+      const QString name = row.value(0).trimmed(), body = row.value(1).trimmed();
+      if (name.isEmpty() || selfHolding[static_cast<size_t>(r)]) continue;
+      const bool mayWrap = !name.contains(u'(') && !name.contains(u')');
+      const auto insertion = [&](int q) {
+        return mayWrap && (everyInsertion || NeedsParentheses(text, q, name.size(), body))
+                   ? QStringLiteral("(") + body + u')'
+                   : body;
+      };
+      if (FindWhole(body, name) > 0) {
+        if (FindWhole(text, name) == 0) continue;
+        selfHolding[static_cast<size_t>(r)] = true;
+        // As ReplaceWhole scans.
+        int q = 0;
+        while (q + name.size() <= text.size()) {
+          if (text.mid(q, name.size()) == name && (q == 0 || SepBefore(text[q - 1])) &&
+              (q + name.size() == text.size() || SepAfter(text[q + name.size()]))) {
+            const QString value = insertion(q);
+            text = text.left(q) + value + text.mid(q + name.size());
+            q += value.size();
+            continue;
+          }
+          ++q;
         }
-        ++q;
+        continue;
       }
-      continue;
+      for (int step = 0; step < maxSteps; ++step) {
+        const int p = FindWhole(text, name);
+        if (p == 0) break;
+        text = text.left(p - 1) + insertion(p - 1) + text.mid(p - 1 + name.size());
+      }
     }
-    for (int step = 0; step < maxSteps; ++step) {
-      const int p = FindWhole(text, name);
-      if (p == 0) break;
-      text = text.left(p - 1) + insertion(p - 1) + text.mid(p - 1 + name.size());
-    }
+    if (text == before) break;
   }
   return text;
 }
