@@ -66,11 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (link.SmetaNormaFormula.size() <= 64 && rows.size() <= 4) {
     bool small = true;
     for (const QStringList& r : rows) small = small && r.value(1).size() <= 16;
-    // A NUL character (which no estimate program writes) is told apart differently by the literal
-    // rule's separator test; that known difference is left out here, everything else is held.
-    const auto hasNul = [](const QString& t) { return t.contains(QChar(u'\0')); };
-    small = small && !hasNul(link.SmetaNormaFormula);
-    for (const QStringList& r : rows) small = small && !hasNul(r.value(0)) && !hasNul(r.value(1));
     if (small && expanded.size() < 2000 &&
         expanded != literal::ExpandFormulaNames(link.SmetaNormaFormula, rows, 20000))
       Die("expansion differs from the literal rule");

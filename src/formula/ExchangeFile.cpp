@@ -52,7 +52,8 @@ struct Shape {
 Shape ShapeOf(QStringView text) {
   Shape s;
   int depth = 0;
-  QChar prev;  // the last character that is not blank; null at the start
+  QChar prev;  // the last character that is not blank
+  bool atStart = true;  // a NUL is a character like any other, so prev cannot tell the start
   for (const QChar c : text) {
     if (IsBlank(c)) continue;
     if (c == u'(') {
@@ -60,11 +61,12 @@ Shape ShapeOf(QStringView text) {
     } else if (c == u')') {
       if (--depth < 0) return Shape{kNone, false};
     } else if (depth == 0 && IsOperator(c)) {
-      const bool sign = (c == u'+' || c == u'-') && (prev.isNull() || IsOperator(prev));
-      if (sign && prev.isNull()) s.signFirst = true;
+      const bool sign = (c == u'+' || c == u'-') && (atStart || IsOperator(prev));
+      if (sign && atStart) s.signFirst = true;
       if (!sign) s.binding = std::min(s.binding, OperatorBinding(c));
     }
     prev = c;
+    atStart = false;
   }
   if (depth != 0) return Shape{kNone, false};
   return s;

@@ -194,6 +194,13 @@ TEST(ExpandFormulaNames, EveryFormulaNameIsExpandedParenthesesWhereNeededAndSelf
   for (const Case& c : cases) EXPECT_EQ(ExpandFormulaNames(U(c.text), c.rows), U(c.result)) << c.text;
 }
 
+// A NUL is an operand character like any other: the + after it is an operator, not a sign at the start.
+TEST(ExpandFormulaNames, ANulCharacterIsNoStartOfTheText) {
+  const QString body = QStringLiteral("x") + QChar(u'\0') + QStringLiteral("+1");
+  EXPECT_EQ(ExpandFormulaNames(QStringLiteral("2*A"), FormulaGrid{QStringList{"A", body}}),
+            QStringLiteral("2*(") + body + u')');
+}
+
 // The sent text, its measure names replaced by their values, computes what the editor shows for the
 // row, and carries no more parentheses than needed.
 TEST(ExpandFormulaNames, TheSentTextComputesTheRowsValue) {
