@@ -250,19 +250,39 @@ void PaintCache::StoreLayout(const CanvasFont& font, std::int64_t room, const QS
   layouts_.insert(Key{font.Id, room, text}, std::move(lines));
 }
 
-Canvas::Canvas(QPainter& painter, QImage& image, PaintCache& cache, const QRect& clip)
+Canvas::Canvas(QPainter& painter, QImage& image, PaintCache& cache, const QRect& clip, const SceneView& view)
     : p_(painter), device_(image.size()), cache_(cache), font_(&cache.Font(stFont{})) {
-  // The painter has the image to itself already, so this neither copies nor detaches it.
-  bits_ = image.bits();
-  stride_ = image.bytesPerLine();
   const QRect whole(QPoint(0, 0), device_);
-  clip_ = clip.isValid() ? clip.intersected(whole) : whole;
-  clipped_ = clip_ != whole;
-  if (clipped_) p_.setClipRect(clip_);
-  const QSize device = device_;
+  const QRect imageClip = clip.isValid() ? clip.intersected(whole) : whole;
+  if (!view.Identity()) {
+    viewed_ = true;
+    viewTransform_ = view.Transform();
+    viewScale_ = view.Scale;
+    if (imageClip != whole) p_.setClipRect(imageClip);
+    p_.setWorldTransform(viewTransform_);
+    // The scene pixels the target shows, with one more round them for the rounding.
+    clip_ = viewTransform_.inverted().mapRect(QRectF(imageClip)).toAlignedRect().adjusted(-1, -1, 1, 1);
+    clipped_ = true;
+    device_ = QSize(clip_.right() + 1, clip_.bottom() + 1);
+  } else {
+    // The painter has the image to itself already, so this neither copies nor detaches it.
+    bits_ = image.bits();
+    stride_ = image.bytesPerLine();
+    clip_ = imageClip;
+    clipped_ = clip_ != whole;
+    if (clipped_) p_.setClipRect(clip_);
+  }
   // Wide enough that a clipped edge never shows, even under the widest pen.
   const double margin = pixel::kMaxPenWidth + 64;
-  guard_ = QRectF(-margin, -margin, device.width() + 2 * margin, device.height() + 2 * margin);
+  guard_ = viewed_ ? QRectF(clip_).adjusted(-margin, -margin, margin, margin)
+                   : QRectF(-margin, -margin, device_.width() + 2 * margin, device_.height() + 2 * margin);
+}
+
+void Canvas::RestoreTransform() {
+  if (viewed_)
+    p_.setWorldTransform(viewTransform_);
+  else
+    p_.resetTransform();
 }
 
 void Canvas::SetFont(const stFont& font, const QString* faceOverride) {
@@ -324,8 +344,36 @@ void Canvas::UseBrush() {
   brushBuilt_ = true;
 }
 
+void Canvas::ViewedThinLine(Coord ax, Coord ay, Coord bx, Coord by) {
+  const Coord dx = bx - ax, dy = by - ay;
+  const Coord n = std::max(std::llabs(dx), std::llabs(dy));
+  if (n == 0) return;
+  if (!thinPenBuilt_ || builtThinColor_ != PenColor || builtThinStyle_ != PenStyle) {
+    // Below one target pixel a line would fall between the pixels' centres: keep it one wide (a
+    // filled band, not a cosmetic line, whose pixels would depend on where the target is cut).
+    thinPen_ = QPen(ToQColor(PenColor), viewScale_ < 1 ? 1 / viewScale_ : 1.0);
+    thinPen_.setCapStyle(Qt::FlatCap);
+    if (const QList<qreal> dashes = DashPattern(PenStyle); !dashes.isEmpty()) thinPen_.setDashPattern(dashes);
+    builtThinColor_ = PenColor;
+    builtThinStyle_ = PenStyle;
+    thinPenBuilt_ = true;
+  }
+  p_.setPen(thinPen_);
+  held_ = Held::None;
+  UseBrush();  // the gaps of a dashed line take a solid brush
+  // The pixels of the line are the unit squares round the points k / n of the way, k = 0 .. n - 1:
+  // their band runs from half a step before the first centre to half a step before the end's.
+  const double hx = 0.5 * static_cast<double>(dx) / static_cast<double>(n);
+  const double hy = 0.5 * static_cast<double>(dy) / static_cast<double>(n);
+  double x0 = static_cast<double>(ax) + 0.5 - hx, y0 = static_cast<double>(ay) + 0.5 - hy;
+  double x1 = static_cast<double>(bx) + 0.5 - hx, y1 = static_cast<double>(by) + 0.5 - hy;
+  if (ClipSegment(x0, y0, x1, y1, guard_)) p_.drawLine(QLineF(x0, y0, x1, y1));
+}
+
 void Canvas::ThinLine(Coord ax, Coord ay, Coord bx, Coord by) {
-  if (PenStyle == 5 || bits_ == nullptr) return;
+  if (PenStyle == 5) return;
+  if (viewed_) return ViewedThinLine(ax, ay, bx, by);
+  if (bits_ == nullptr) return;
   const Coord dx = bx - ax, dy = by - ay;
   const bool xMajor = std::llabs(dx) >= std::llabs(dy);
   const Coord n = xMajor ? std::llabs(dx) : std::llabs(dy);  // pixels drawn, the end excluded
@@ -613,9 +661,19 @@ void Canvas::TextOut(Coord x, Coord y, const QString& text) {
   if (text.isEmpty() || !pixel::InLimit(x) || !pixel::InLimit(y)) return;
   UseBrush();  // a solid brush would box the text, as on the platform
   UseTextPen();
+  DrawRun(x, y, text);
+}
+
+void Canvas::DrawRun(Coord x, Coord y, const QString& text) {
   TextRun& run = cache_.Run(*font_, text);
-  p_.drawStaticText(QPoint(static_cast<int>(x), static_cast<int>(y)),
-                    Prepared(run.Upright, run.UprightReady, text, font_->Font, QTransform()));
+  const QPoint at(static_cast<int>(x), static_cast<int>(y));
+  if (!viewed_) {
+    p_.drawStaticText(at, Prepared(run.Upright, run.UprightReady, text, font_->Font, QTransform()));
+    return;
+  }
+  bool ready = run.ViewedScale == viewScale_;
+  run.ViewedScale = viewScale_;
+  p_.drawStaticText(at, Prepared(run.Viewed, ready, text, font_->Font, QTransform::fromScale(viewScale_, viewScale_)));
 }
 
 void Canvas::TextRect(const pixel::WinRect& clip, Coord x, Coord y, const QString& text) {
@@ -627,10 +685,19 @@ void Canvas::TextRect(const pixel::WinRect& clip, Coord x, Coord y, const QStrin
   if (box.isEmpty() || text.isEmpty() || !pixel::InLimit(x) || !pixel::InLimit(y)) return;
   UseBrush();
   UseTextPen();
-  TextRun& run = cache_.Run(*font_, text);
+  if (viewed_) {
+    // The view's own clip is in target pixels; the cell's is added to it and taken off again.
+    p_.save();
+    p_.setClipRect(box, Qt::IntersectClip);
+    DrawRun(x, y, text);
+    p_.restore();
+    held_ = Held::None;
+    painterFont_ = 0;
+    brushBuilt_ = false;
+    return;
+  }
   p_.setClipRect(box);
-  p_.drawStaticText(QPoint(static_cast<int>(x), static_cast<int>(y)),
-                    Prepared(run.Upright, run.UprightReady, text, font_->Font, QTransform()));
+  DrawRun(x, y, text);
   if (clipped_)
     p_.setClipRect(clip_);
   else
@@ -639,6 +706,16 @@ void Canvas::TextRect(const pixel::WinRect& clip, Coord x, Coord y, const QStrin
 
 void Canvas::TextOutUpward(Coord x, Coord y, const QString& text) {
   if (text.isEmpty() || !pixel::InLimit(x) || !pixel::InLimit(y)) return;
+  if (viewed_) {
+    // Turned pixels would blur when scaled: the text itself is turned, onto the same place
+    // (upright point (u, v) of the text lands on (x + v, y - u)).
+    UseBrush();
+    UseTextPen();
+    p_.setWorldTransform(QTransform(0, -1, 1, 0, static_cast<double>(x), static_cast<double>(y)) * viewTransform_);
+    p_.drawText(QPointF(0, font_->Ascent), text);
+    RestoreTransform();
+    return;
+  }
   const QImage& turned = cache_.Upward(*font_, fontColor_, text);
   // Upright pixel (u, v) of the cell lands on (x + v, y - 1 - u): the text reads upward from (x, y).
   const int m = PaintCache::UpwardMargin(*font_);
@@ -660,9 +737,9 @@ void Canvas::StretchDraw(Coord x0, Coord y0, Coord x1, Coord y1, const QImage& i
   const double sx = ax.mirrored ? -1 : 1, sy = ay.mirrored ? -1 : 1;
   const double ox = ax.mirrored ? ax.dst + ax.dstLen : ax.dst;
   const double oy = ay.mirrored ? ay.dst + ay.dstLen : ay.dst;
-  p_.setTransform(QTransform(sx, 0, 0, sy, ox, oy));
+  p_.setWorldTransform(QTransform(sx, 0, 0, sy, ox, oy) * (viewed_ ? viewTransform_ : QTransform()));
   p_.drawImage(QRectF(0, 0, ax.dstLen, ay.dstLen), image, source);
-  p_.resetTransform();
+  RestoreTransform();
 }
 
 }  // namespace korvan

@@ -57,6 +57,22 @@ struct TextRun {
   int Width = 0;
   QStaticText Upright;
   bool UprightReady = false;
+  // The same shaped for a zoomed view, at ViewedScale (a view paints at one scale at a time).
+  QStaticText Viewed;
+  double ViewedScale = 0;
+};
+
+// How scene pixels land on the target image: target point = (scene point - Origin) * Scale. The
+// identity view is the scene image itself, painted pixel by pixel; any other (a zoomed canvas, a
+// high-density screen) paints the same scene through the painter's transform, so lines widen with
+// the scale and text is drawn at the target's resolution.
+struct SceneView {
+  double Scale = 1;
+  QPointF Origin;
+  bool Identity() const { return Scale == 1 && Origin.isNull(); }
+  QTransform Transform() const {
+    return QTransform(Scale, 0, 0, Scale, -Origin.x() * Scale, -Origin.y() * Scale);
+  }
 };
 
 // Words of a text, as positions in it.
@@ -110,8 +126,10 @@ class Canvas {
  public:
   // painter is active on image.
   // With a clip rectangle nothing outside it is written, by the painter or by the direct writes;
-  // an invalid rectangle means the whole image.
-  Canvas(QPainter& painter, QImage& image, PaintCache& cache, const QRect& clip = QRect());
+  // an invalid rectangle means the whole image. The clip is in image pixels; everything drawn is
+  // in scene pixels, mapped by view.
+  Canvas(QPainter& painter, QImage& image, PaintCache& cache, const QRect& clip = QRect(),
+         const SceneView& view = SceneView());
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
@@ -180,12 +198,26 @@ class Canvas {
   // runs (QPainter normalises the direction and would leave out the start of lines running left
   // or up), dashes counted from the start, gaps opaque under a solid brush.
   void ThinLine(pixel::Coord x0, pixel::Coord y0, pixel::Coord x1, pixel::Coord y1);
+  // The same through the painter's transform: the band of scene pixels the line covers, as a
+  // stroke one scene pixel wide (one target pixel when the view shrinks the scene).
+  void ViewedThinLine(pixel::Coord x0, pixel::Coord y0, pixel::Coord x1, pixel::Coord y1);
+  // The run of text with its top-left corner at (x, y), shaped for the view.
+  void DrawRun(pixel::Coord x, pixel::Coord y, const QString& text);
+  // Back to the view's transform after a routine set its own.
+  void RestoreTransform();
 
   QPainter& p_;
+  bool viewed_ = false;  // not the identity view: nothing is written into the image directly
+  QTransform viewTransform_;
+  double viewScale_ = 1;
+  QPen thinPen_;
+  bool thinPenBuilt_ = false;
+  ColorRef builtThinColor_ = 0;
+  std::uint8_t builtThinStyle_ = 0;
   uchar* bits_ = nullptr;
   qsizetype stride_ = 0;
   QSize device_;
-  QRect clip_;           // the pixels that may be written, within the image
+  QRect clip_;           // the scene pixels that may be written (within the image when not viewed)
   bool clipped_ = false;  // clip_ is less than the whole image and the painter holds it
   QRectF guard_;
   PaintCache& cache_;

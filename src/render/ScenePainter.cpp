@@ -19,18 +19,35 @@ void Prepare(QPainter& p) {
 
 PaintResult ScenePainter::RedrawScene(QImage& bitmap, stScena& scene, EditorState& state,
                                       const PaintOptions& options, const QRect& clip) {
+  return RedrawView(bitmap, SceneView(), bitmap.size(), scene, state, options, clip);
+}
+
+PaintResult ScenePainter::RedrawView(QImage& target, const SceneView& view, QSize sceneSize, stScena& scene,
+                                     EditorState& state, const PaintOptions& options, const QRect& clip) {
   PaintResult result;
   for (std::size_t i = 0; i < scene.Figures.size(); ++i)
     if (scene.Figures[i].Selected) result.LastSelected = static_cast<int>(i);
-  if (bitmap.isNull()) return result;
+  if (target.isNull()) return result;
 
-  QPainter p(&bitmap);
+  QPainter p(&target);
   Prepare(p);
   if (clip.isValid()) p.setClipRect(clip);
-  ClearSceneBitmap(p, bitmap.size(), scene, state);
-  if (state.GridEnabled) DrawGrid(p, bitmap.width(), bitmap.height(), state);
+  if (view.Identity()) {
+    ClearSceneBitmap(p, sceneSize, scene, state);
+    if (state.GridEnabled) DrawGrid(p, sceneSize.width(), sceneSize.height(), state);
+  } else {
+    // Beyond the scene image (the rounding of a zoomed edge) the background goes on.
+    ClearSceneBitmap(p, target.size(), scene, state);
+    if (state.GridEnabled) {
+      const QRect area = clip.isValid() ? clip : target.rect();
+      p.setWorldTransform(view.Transform());
+      DrawGrid(p, sceneSize.width(), sceneSize.height(), state,
+               view.Transform().inverted().mapRect(QRectF(area)).toAlignedRect(), 1 / std::min(view.Scale, 1.0));
+      p.resetTransform();
+    }
+  }
 
-  Canvas canvas(p, bitmap, cache_, clip);
+  Canvas canvas(p, target, cache_, clip, view);
   // What the clear left on the canvas.
   canvas.PenColor = state.BackgroundColor;
   canvas.BrushColor = state.BackgroundColor;
@@ -82,13 +99,24 @@ void ClearSceneBitmap(QPainter& painter, QSize size, const stScena& scene, Edito
   painter.fillRect(QRect(QPoint(0, 0), size), ToQColor(state.BackgroundColor));
 }
 
-void DrawGrid(QPainter& painter, int width, int height, const EditorState& state) {
+void DrawGrid(QPainter& painter, int width, int height, const EditorState& state, const QRect& visible,
+              double lineWidth) {
   const int step = state.GridStep;
   if (step < 1 || width <= 0 || height <= 0) return;
   // One-pixel solid lines without their end points are exactly these thin fills.
   const QColor color = ToQColor(state.GridColor);
-  for (pixel::Coord x = 0; x < width; x += step) painter.fillRect(QRect(static_cast<int>(x), 0, 1, height), color);
-  for (pixel::Coord y = 0; y < height; y += step) painter.fillRect(QRect(0, static_cast<int>(y), width, 1), color);
+  if (!visible.isValid()) {
+    for (pixel::Coord x = 0; x < width; x += step) painter.fillRect(QRect(static_cast<int>(x), 0, 1, height), color);
+    for (pixel::Coord y = 0; y < height; y += step) painter.fillRect(QRect(0, static_cast<int>(y), width, 1), color);
+    return;
+  }
+  const auto first = [step](int from) { return from <= 0 ? pixel::Coord(0) : (pixel::Coord(from) + step - 1) / step * step; };
+  const pixel::Coord right = std::min<pixel::Coord>(width, pixel::Coord(visible.right()) + 1);
+  const pixel::Coord bottom = std::min<pixel::Coord>(height, pixel::Coord(visible.bottom()) + 1);
+  for (pixel::Coord x = first(visible.left()); x < right; x += step)
+    painter.fillRect(QRectF(static_cast<double>(x), 0, lineWidth, height), color);
+  for (pixel::Coord y = first(visible.top()); y < bottom; y += step)
+    painter.fillRect(QRectF(0, static_cast<double>(y), width, lineWidth), color);
 }
 
 void DrawMagnifier(QPainter& painter, const QRect& target, const QImage& bitmap, int x, int y) {

@@ -62,6 +62,13 @@ class ScenePainter {
   PaintResult RedrawScene(QImage& bitmap, stScena& scene, EditorState& state, const PaintOptions& options,
                           const QRect& clip = QRect());
 
+  // The same repaint seen through view into target, which shows part of a scene image of
+  // sceneSize: the scene is walked whole and written back exactly as RedrawScene does; target
+  // pixels beyond the scene image get the background. With a clip (target pixels) only those are
+  // repainted. The identity view over a target of sceneSize is RedrawScene.
+  PaintResult RedrawView(QImage& target, const SceneView& view, QSize sceneSize, stScena& scene, EditorState& state,
+                         const PaintOptions& options, const QRect& clip = QRect());
+
   // One figure drawn onto the image as the full repaint would draw it (body, text, dimension lines,
   // marks when selected), over what is already there. For the in-place editor after deleting a
   // character.
@@ -92,8 +99,10 @@ bool ResizeSceneBitmap(QImage& bitmap, const EditorState& state);
 void ClearSceneBitmap(QPainter& painter, QSize size, const stScena& scene, EditorState& state);
 
 // One-pixel lines every GridStep pixels from 0, vertical over the whole height first, then
-// horizontal, in GridColor; nothing when GridStep is below 1.
-void DrawGrid(QPainter& painter, int width, int height, const EditorState& state);
+// horizontal, in GridColor; nothing when GridStep is below 1. With a visible part (scene pixels)
+// only the lines crossing it are drawn, each at least lineWidth scene pixels wide.
+void DrawGrid(QPainter& painter, int width, int height, const EditorState& state, const QRect& visible = QRect(),
+              double lineWidth = 1);
 
 // The magnifier: the source rectangle of MagnifierSourceRect for the mouse at (x, y) stretched over
 // target (the magnifier's whole client area). Parts of the source outside the image show nothing.
