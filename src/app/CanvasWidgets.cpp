@@ -17,23 +17,28 @@ CanvasWidget::CanvasWidget(TKorvanForm1* form) : form_(form) {
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {
   QPainter p(this);
-  const QImage& image = form_->SceneImage();
   const QRect r = event->rect() & QRect(0, 0, width(), height());
-  p.drawImage(r.topLeft(), image, r);
+  if (!form_->ViewedCanvas()) {
+    p.drawImage(r.topLeft(), form_->SceneImage(), r);
+    return;
+  }
+  // Scrolled or resized since: the part now visible is painted through the view.
+  if (!form_->ViewCovers(r)) form_->PaintView();
+  p.drawImage(form_->ViewTopLeft(), form_->ViewImage());
 }
 
 void CanvasWidget::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint p = TKorvanForm1::CanvasToScene(event->position().toPoint());
+  const QPoint p = form_->CanvasToScene(event->position());
   form_->Image1MouseMove(event->modifiers(), p.x(), p.y());
 }
 
 void CanvasWidget::mousePressEvent(QMouseEvent* event) {
-  const QPoint p = TKorvanForm1::CanvasToScene(event->position().toPoint());
+  const QPoint p = form_->CanvasToScene(event->position());
   form_->Image1MouseDown(event->button(), event->modifiers(), p.x(), p.y());
 }
 
 void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
-  const QPoint p = TKorvanForm1::CanvasToScene(event->position().toPoint());
+  const QPoint p = form_->CanvasToScene(event->position());
   // A click is a left press and release over the canvas.
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) form_->PaintBox1Click();
   form_->Image1MouseUp(event->button(), event->modifiers(), p.x(), p.y());

@@ -8,7 +8,8 @@ namespace korvan {
 
 class TKorvanForm1;
 
-// PaintBox1: shows SceneBitmap at 1:1 and reports the mouse to the window.
+// PaintBox1: shows the scene (its image at 1:1, or the window's view of it when zoomed) and reports
+// the mouse to the window in scene pixels.
 class CanvasWidget : public QWidget {
   Q_OBJECT
 

@@ -42,6 +42,7 @@
 #include "formula/ExchangeFile.h"
 #include "library/RecoveryCopy.h"
 #include "library/SchemeLibrary.h"
+#include "render/ViewZoom.h"
 #include "model/SchemeFile.h"
 #include "support/Prompter.h"
 #include "support/ZDirFile.h"
@@ -184,6 +185,8 @@ void TKorvanForm1::BuildActions() {
   BuildActionTable();
   Act("GridItem1")->setChecked(doc_.State().GridEnabled);
   Act("LupaItem1")->setChecked(doc_.State().LupaEnabled);
+  // "+" is a shifted key on most keyboards: Ctrl with the key "=" under it zooms in as well.
+  Act("ZoomInItem1")->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
   BuildEditingActions();
   BuildTableMenu(PopupMenu1);
   BuildPictureMenu(PopupMenu1);
@@ -211,6 +214,8 @@ void TKorvanForm1::BuildMenus() {
   tools->setObjectName(QStringLiteral("ToolsMenu1"));
   tools->addAction(Act("LupaItem1"));
   tools->addAction(Act("GridItem1"));
+  tools->addSeparator();
+  tools->addActions({Act("ZoomInItem1"), Act("ZoomOutItem1"), Act("ZoomResetItem1"), Act("ZoomFitItem1")});
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("Справка"));
   help->setObjectName(QStringLiteral("HelpMenu1"));
@@ -231,7 +236,9 @@ void TKorvanForm1::BuildRibbon() {
   QWidget* editPage = BuildEditingRibbonPage();
   static_cast<QBoxLayout*>(editPage->layout())->insertWidget(2, RibbonGroup(QStringLiteral("Схема"), {Act("ClearAllItem1")}));
   bsRibbon1->addTab(Scrollable(editPage), QStringLiteral("Правка"));
-  bsRibbon1->addTab(Scrollable(RibbonPage({RibbonGroup(QStringLiteral("Сервис"), {Act("LupaItem1"), Act("GridItem1")})})),
+  bsRibbon1->addTab(Scrollable(RibbonPage({RibbonGroup(QStringLiteral("Сервис"), {Act("LupaItem1"), Act("GridItem1")}),
+                                           RibbonGroup(QStringLiteral("Вид"), {Act("ZoomInItem1"), Act("ZoomOutItem1"),
+                                                                              Act("ZoomResetItem1"), Act("ZoomFitItem1")})})),
                     QStringLiteral("Инструменты"));
   bsRibbon1->addTab(Scrollable(RibbonPage({RibbonGroup(QStringLiteral("Документация"), {Act("HelpItem1")}),
                                            RibbonGroup(QStringLiteral("Информация"), {Act("AboutItem1"), Act("WebPageItem1")})})),
@@ -378,6 +385,10 @@ void TKorvanForm1::BuildStatusBar() {
   statusBar()->addWidget(bsSkinStatusPanel1);
   statusBar()->addWidget(bsSkinStatusPanel2);
   statusBar()->addWidget(bsSkinStatusPanel3, 1);
+  ZoomLabel1 = new QLabel(ZoomText(zoom_));
+  ZoomLabel1->setObjectName(QStringLiteral("ZoomLabel1"));
+  ZoomLabel1->setToolTip(QStringLiteral("Масштаб"));
+  statusBar()->addPermanentWidget(ZoomLabel1);
 }
 
 FormulaGrid TKorvanForm1::FormulaRowsFromGrid() const {

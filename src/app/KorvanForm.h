@@ -79,8 +79,32 @@ class TKorvanForm1 : public QMainWindow {
   void ResizeSceneBitmap();
   // The magnifier shows the bitmap round scene point (x, y).
   void DrawMagnifier(int x, int y);
-  // Widget coordinates of the canvas to scene pixels (1:1 today; the one place a zoom would touch).
-  static QPoint CanvasToScene(const QPoint& widgetPos) { return widgetPos; }
+  // Widget coordinates of the canvas to scene pixels: the one mapping every mouse action goes
+  // through, whatever the zoom.
+  QPoint CanvasToScene(const QPointF& widgetPos) const;
+
+  // ---- Zoom and the view of the canvas (src/app/canvas/SceneView.cpp) ----
+  double Zoom() const { return zoom_; }
+  // Sets the zoom (kept within the steps' range); the scene point under anchor (a point of the
+  // canvas' viewport, its centre when not given) stays where it is.
+  void SetZoom(double zoom, std::optional<QPointF> anchor = std::nullopt);
+  void ZoomInItem1Click();
+  void ZoomOutItem1Click();
+  void ZoomResetItem1Click();
+  void ZoomFitItem1Click();
+  // The canvas is shown through a view (zoomed, or on a high-density screen) rather than as the
+  // scene image itself.
+  bool ViewedCanvas() const;
+  // The visible part of the canvas painted through the view into ViewImage(); writes the scene back
+  // as a full repaint does.
+  void PaintView();
+  // Whether the painted view holds the canvas rectangle (widget coordinates) as it should look now.
+  bool ViewCovers(const QRect& rect) const;
+  const QImage& ViewImage() const { return viewImage_; }
+  QPoint ViewTopLeft() const { return viewArea_.topLeft(); }
+  // The part of the canvas widget the viewport shows.
+  QRect VisibleCanvasRect() const;
+  // ---- end of zoom ----
 
   // Export of the scene bitmap as last painted.
   void SaveAsBitmapItem1Click();
@@ -310,7 +334,8 @@ class TKorvanForm1 : public QMainWindow {
   FormulaStringGrid* FormulaGridWidget() const;
   // ---- end of formula table ----
 
-  const QImage& SceneImage() const { return SceneBitmap; }
+  // The scene image at 1:1 as it stands now (repainted first when the canvas showed a view since).
+  const QImage& SceneImage();
   QTableWidget* FormulaTableWidget() const { return FormulaStringGrid1; }
   // The formula rows as the grid shows them (below the header): what the user sees of the
   // document's rows.
@@ -394,7 +419,7 @@ class TKorvanForm1 : public QMainWindow {
   // was cancelled or failed, the figure then being discarded.
   bool CompleteNewFigure(int index);
   // Colour of the scene bitmap's pixel, when (x, y) lies on it.
-  std::optional<ColorRef> SceneColorAt(int x, int y) const;
+  std::optional<ColorRef> SceneColorAt(int x, int y);
   // The selection, creation and pipette tools and the fill style.
   FigureTools* tools_ = nullptr;
   QLineEdit* PaintBoxFocusEdit1 = nullptr;
@@ -442,6 +467,17 @@ class TKorvanForm1 : public QMainWindow {
   MagnifierWidget* LupaPaintBox1 = nullptr;
   QWidget* ImagePanel1 = nullptr;
   QScrollArea* ScrollBox1 = nullptr;
+  QLabel* ZoomLabel1 = nullptr;
+  double zoom_ = 1;
+  QImage viewImage_;        // the visible part of the canvas through the view
+  QRect viewArea_;          // the canvas rectangle it shows; empty when it must be painted again
+  bool sceneImageStale_ = false;  // SceneBitmap lags behind the view
+  // Drags of the view with the middle button and the wheel over the canvas.
+  bool CanvasViewportEvent(QEvent* event);
+  QPoint panStart_;
+  QPoint panScroll_;
+  bool panning_ = false;
+  int wheelZoomRest_ = 0;   // wheel turn toward the next zoom step
   CanvasWidget* PaintBox1 = nullptr;
   QWidget* Panel4 = nullptr;
   QComboBox* FigureComboBox1 = nullptr;

@@ -45,6 +45,13 @@ std::vector<ActionRow> ActionRows() {
       // Tools and help.
       {"GridItem1", QStringLiteral("Сетка"), QString(), none, &W::GridSpeedButton1Click, true},
       {"LupaItem1", QStringLiteral("Лупа"), QString(), none, &W::LupaSpeedButton1Click, true},
+      {"ZoomInItem1", QStringLiteral("Увеличить"), QString(), QKeySequence(Qt::CTRL | Qt::Key_Plus),
+       &W::ZoomInItem1Click},
+      {"ZoomOutItem1", QStringLiteral("Уменьшить"), QString(), QKeySequence(Qt::CTRL | Qt::Key_Minus),
+       &W::ZoomOutItem1Click},
+      {"ZoomResetItem1", QStringLiteral("Масштаб 100 %"), QStringLiteral("100 %"), QKeySequence(Qt::CTRL | Qt::Key_0),
+       &W::ZoomResetItem1Click},
+      {"ZoomFitItem1", QStringLiteral("По размеру окна"), QString(), none, &W::ZoomFitItem1Click},
       {"HelpItem1", QStringLiteral("Справка"), QString(), QKeySequence(Qt::Key_F1), &W::ShowHelp},
       {"AboutItem1", QStringLiteral("О программе..."), QStringLiteral("О программе"), none, &W::ShowAbout},
       {"WebPageItem1", QStringLiteral("В Интернете"), QString(), none, &W::OpenWebPage},

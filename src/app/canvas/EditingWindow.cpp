@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QScrollArea>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,6 +22,7 @@
 #include <utility>
 
 #include "app/KorvanForm.h"
+#include "app/CanvasWidgets.h"
 #include "app/canvas/FigureTools.h"
 #include "support/NamedObjects.h"
 
@@ -141,6 +143,9 @@ void TKorvanForm1::CanvasContextMenu(const QPoint& globalPos) {
 }
 
 bool TKorvanForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (ScrollBox1 && (watched == static_cast<QObject*>(PaintBox1) || watched == ScrollBox1->viewport()) &&
+      CanvasViewportEvent(event))
+    return true;
   // The window sees every key of its controls first. Esc closes it when released, but only after
   // its press reached this window: the release of an Esc that closed a menu or a dialog does not.
   if (event->type() == QEvent::KeyPress && watched == PaintBoxFocusEdit1 &&

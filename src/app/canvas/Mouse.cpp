@@ -50,9 +50,10 @@ void TKorvanForm1::UpdateHoverCursor(int x, int y) {
   }
 }
 
-std::optional<ColorRef> TKorvanForm1::SceneColorAt(int x, int y) const {
-  if (!SceneBitmap.valid(x, y)) return std::nullopt;
-  const QRgb c = SceneBitmap.pixel(x, y);
+std::optional<ColorRef> TKorvanForm1::SceneColorAt(int x, int y) {
+  const QImage& image = SceneImage();
+  if (!image.valid(x, y)) return std::nullopt;
+  const QRgb c = image.pixel(x, y);
   return FromQRgb(c);
 }
 

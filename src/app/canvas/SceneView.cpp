@@ -1,24 +1,43 @@
 // The window's side of painting: the scene image shown on the canvas, the figure list, the
 // magnifier, and the image leaving the program as a file or on the clipboard.
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QImageWriter>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
 
 #include "app/CanvasWidgets.h"
 #include "app/KorvanForm.h"
 #include "render/ImageExport.h"
+#include "render/ViewZoom.h"
 #include "support/Prompter.h"
 
 namespace korvan {
 
 void TKorvanForm1::RedrawScene(int refreshMeasures) {
   PaintState.CaretShown = CaretBlinkOn();
-  doc_.UpdateLayout(
-      [this](stScena& scene, EditorState& state) { painter_.RedrawScene(SceneBitmap, scene, state, PaintState); });
+  const QSize canvas = CanvasSizeAt(SceneBitmap.size(), zoom_);
+  if (PaintBox1->size() != canvas) PaintBox1->setFixedSize(canvas);
+  if (ViewedCanvas()) {
+    // Only what can be seen is painted; the 1:1 image waits until something reads it.
+    PaintView();
+    sceneImageStale_ = true;
+  } else {
+    doc_.UpdateLayout(
+        [this](stScena& scene, EditorState& state) { painter_.RedrawScene(SceneBitmap, scene, state, PaintState); });
+    sceneImageStale_ = false;
+  }
   // The panel edits the first selected figure, so it shows that one.
   if (refreshMeasures != 0)
     if (const int s = FindSelected(); s >= 0) ShowFigureMeasures(doc_.Figures()[static_cast<std::size_t>(s)]);
@@ -34,9 +53,126 @@ void TKorvanForm1::RedrawScene(int refreshMeasures) {
     FigureComboBox1->clear();
     FigureComboBox1->addItems(names);
   }
-
-  if (PaintBox1->size() != SceneBitmap.size()) PaintBox1->setFixedSize(SceneBitmap.size());
   PaintBox1->update();
+}
+
+const QImage& TKorvanForm1::SceneImage() {
+  if (sceneImageStale_) {
+    doc_.UpdateLayout(
+        [this](stScena& scene, EditorState& state) { painter_.RedrawScene(SceneBitmap, scene, state, PaintState); });
+    sceneImageStale_ = false;
+  }
+  return SceneBitmap;
+}
+
+QPoint TKorvanForm1::CanvasToScene(const QPointF& widgetPos) const { return WidgetToScene(widgetPos, zoom_); }
+
+bool TKorvanForm1::ViewedCanvas() const { return zoom_ != 1 || PaintBox1->devicePixelRatioF() != 1; }
+
+QRect TKorvanForm1::VisibleCanvasRect() const {
+  return QRect(-PaintBox1->pos(), ScrollBox1->viewport()->size()) & PaintBox1->rect();
+}
+
+void TKorvanForm1::PaintView() {
+  QRect visible = VisibleCanvasRect();
+  // Hidden or not laid out yet: one pixel still walks the scene for what it writes back.
+  if (visible.isEmpty()) visible = QRect(0, 0, 1, 1);
+  const qreal dpr = PaintBox1->devicePixelRatioF();
+  const QSize size(static_cast<int>(std::ceil(visible.width() * dpr)), static_cast<int>(std::ceil(visible.height() * dpr)));
+  if (viewImage_.size() != size) viewImage_ = QImage(size, QImage::Format_RGB32);
+  if (viewImage_.isNull()) {
+    viewArea_ = QRect();
+    return;
+  }
+  viewImage_.setDevicePixelRatio(dpr);
+  const SceneView view{zoom_ * dpr, QPointF(visible.topLeft()) / zoom_};
+  doc_.UpdateLayout([&](stScena& scene, EditorState& state) {
+    painter_.RedrawView(viewImage_, view, SceneBitmap.size(), scene, state, PaintState);
+  });
+  viewArea_ = visible;
+}
+
+bool TKorvanForm1::ViewCovers(const QRect& rect) const {
+  return !viewArea_.isEmpty() && viewArea_.contains(rect) &&
+         viewImage_.devicePixelRatio() == PaintBox1->devicePixelRatioF();
+}
+
+void TKorvanForm1::SetZoom(double zoom, std::optional<QPointF> anchor) {
+  zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+  if (zoom != zoom_) {
+    const QPointF at = anchor.value_or(QPointF(ScrollBox1->viewport()->width() / 2.0, ScrollBox1->viewport()->height() / 2.0));
+    const QPointF scroll(ScrollBox1->horizontalScrollBar()->value(), ScrollBox1->verticalScrollBar()->value());
+    const QPointF next = ScrollKeepingAnchor(scroll, at, zoom_, zoom);
+    zoom_ = zoom;
+    viewArea_ = QRect();
+    PaintBox1->setFixedSize(CanvasSizeAt(SceneBitmap.size(), zoom_));
+    ScrollBox1->horizontalScrollBar()->setValue(static_cast<int>(std::lround(next.x())));
+    ScrollBox1->verticalScrollBar()->setValue(static_cast<int>(std::lround(next.y())));
+    RedrawScene(0);
+  }
+  ZoomLabel1->setText(ZoomText(zoom_));
+  Act("ZoomInItem1")->setEnabled(zoom_ < kMaxZoom);
+  Act("ZoomOutItem1")->setEnabled(zoom_ > kMinZoom);
+}
+
+void TKorvanForm1::ZoomInItem1Click() { SetZoom(NextZoomStep(zoom_)); }
+void TKorvanForm1::ZoomOutItem1Click() { SetZoom(PreviousZoomStep(zoom_)); }
+void TKorvanForm1::ZoomResetItem1Click() { SetZoom(1); }
+
+void TKorvanForm1::ZoomFitItem1Click() {
+  SetZoom(FitZoom(SceneBitmap.size(), ScrollBox1->viewport()->size()), QPointF(0, 0));
+  ScrollBox1->horizontalScrollBar()->setValue(0);
+  ScrollBox1->verticalScrollBar()->setValue(0);
+}
+
+bool TKorvanForm1::CanvasViewportEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Wheel: {
+      auto* wheel = static_cast<QWheelEvent*>(event);
+      const QPoint turn = wheel->angleDelta();
+      if (wheel->modifiers().testFlag(Qt::ControlModifier)) {
+        // One step per notch; a touchpad's small turns add up to one.
+        wheelZoomRest_ += turn.y() != 0 ? turn.y() : turn.x();
+        const QPointF at = ScrollBox1->viewport()->mapFromGlobal(wheel->globalPosition());
+        while (std::abs(wheelZoomRest_) >= 120) {
+          const bool in = wheelZoomRest_ > 0;
+          wheelZoomRest_ += in ? -120 : 120;
+          SetZoom(in ? NextZoomStep(zoom_) : PreviousZoomStep(zoom_), at);
+        }
+        return true;
+      }
+      if (wheel->modifiers().testFlag(Qt::ShiftModifier)) {
+        QScrollBar* bar = ScrollBox1->horizontalScrollBar();
+        const int by = turn.y() != 0 ? turn.y() : turn.x();
+        bar->setValue(bar->value() - by * bar->singleStep() * QApplication::wheelScrollLines() / 120);
+        return true;
+      }
+      return false;  // the scroll area scrolls vertically
+    }
+    case QEvent::MouseButtonPress: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() != Qt::MiddleButton) return false;
+      panning_ = true;
+      panStart_ = mouse->globalPosition().toPoint();
+      panScroll_ = QPoint(ScrollBox1->horizontalScrollBar()->value(), ScrollBox1->verticalScrollBar()->value());
+      PaintBox1->setCursor(Qt::ClosedHandCursor);
+      return true;
+    }
+    case QEvent::MouseMove: {
+      if (!panning_) return false;
+      const QPoint moved = static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - panStart_;
+      ScrollBox1->horizontalScrollBar()->setValue(panScroll_.x() - moved.x());
+      ScrollBox1->verticalScrollBar()->setValue(panScroll_.y() - moved.y());
+      return true;
+    }
+    case QEvent::MouseButtonRelease: {
+      if (!panning_ || static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton) return false;
+      panning_ = false;
+      SetToolCursor();
+      return true;
+    }
+    default: return false;
+  }
 }
 
 void TKorvanForm1::ResizeSceneBitmap() {
@@ -62,7 +198,7 @@ bool TKorvanForm1::SaveSceneImageTo(QString path, const QString& defaultSuffix) 
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   RedrawScene(1);
   QString error;
-  const bool saved = SaveSceneImage(SceneBitmap, path, format, &error);
+  const bool saved = SaveSceneImage(SceneImage(), path, format, &error);
   QGuiApplication::restoreOverrideCursor();
   if (!saved) CurrentPrompter().Warn(doc_.State().Title, error);
   return saved;
@@ -70,7 +206,7 @@ bool TKorvanForm1::SaveSceneImageTo(QString path, const QString& defaultSuffix) 
 
 void TKorvanForm1::CopyToClipboardItem1Click() {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  QGuiApplication::clipboard()->setImage(ClipboardImage(SceneBitmap));
+  QGuiApplication::clipboard()->setImage(ClipboardImage(SceneImage()));
   QGuiApplication::restoreOverrideCursor();
 }
 

@@ -44,7 +44,9 @@ void TKorvanForm1::Timer1Timer() {
                   QPoint(clampX(std::max(f.X0, f.X1)), clampY(std::max(f.Y0, f.Y1))));
   }
   area &= image;
-  if (!area.isEmpty()) {
+  if (!area.isEmpty() && ViewedCanvas()) {
+    RedrawScene(0);
+  } else if (!area.isEmpty()) {
     PaintState.CaretShown = CaretBlinkOn();
     doc_.UpdateLayout([&](stScena& scene, EditorState& state) {
       painter_.RedrawScene(SceneBitmap, scene, state, PaintState, area);
@@ -85,6 +87,7 @@ bool TKorvanForm1::FormKeyPress(const QString& text) {
     }
     return typed;
   });
+  if (ViewedCanvas()) RedrawScene(0);
   return true;
 }
 
@@ -92,6 +95,7 @@ bool TKorvanForm1::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
   if (!TextEditingActive()) return false;
   const std::size_t s = static_cast<std::size_t>(FindSelected());
   TypeInPlace([&](stScena& scene) { return TextEditingKey(scene, s, key, shift); });
+  if (ViewedCanvas()) RedrawScene(0);
   return true;
 }
 
