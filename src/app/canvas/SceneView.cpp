@@ -84,11 +84,14 @@ void TKorvanForm1::PaintView() {
     viewArea_ = QRect();
     return;
   }
-  viewImage_.setDevicePixelRatio(dpr);
+  // Painted in device pixels (a painter on an image of another ratio would scale once more), then
+  // shown at the screen's ratio.
+  viewImage_.setDevicePixelRatio(1);
   const SceneView view{zoom_ * dpr, QPointF(visible.topLeft()) / zoom_};
   doc_.UpdateLayout([&](stScena& scene, EditorState& state) {
     painter_.RedrawView(viewImage_, view, SceneBitmap.size(), scene, state, PaintState);
   });
+  viewImage_.setDevicePixelRatio(dpr);
   viewArea_ = visible;
 }
 

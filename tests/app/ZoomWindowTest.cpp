@@ -1,0 +1,187 @@
+// The canvas zoomed and panned in the window, at the screen's device pixel ratio (this suite also
+// runs with QT_SCALE_FACTOR=2).
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include "common/WindowFixture.h"
+
+namespace korvan::test {
+namespace {
+
+class ZoomWindow : public WindowTest {
+ protected:
+  void ScrollTo(int x, int y) {
+    auto* area = Child<QScrollArea>("ScrollBox1");
+    area->horizontalScrollBar()->setValue(x);
+    area->verticalScrollBar()->setValue(y);
+    QApplication::processEvents();
+  }
+  QString ZoomShown() { return Child<QLabel>("ZoomLabel1")->text(); }
+  // The canvas as the screen shows it, in device pixels.
+  QImage Screen() { return canvas_->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  double Ratio() const { return canvas_->devicePixelRatioF(); }
+  void Wheel(QPoint at, int turn, Qt::KeyboardModifiers mods) {
+    QWheelEvent e(at, canvas_->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, turn), Qt::NoButton, mods,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas_, &e);
+  }
+};
+
+std::vector<stFigure> StraightFigures() {
+  std::vector<stFigure> figures = Rectangles(3);
+  for (stFigure& f : figures) f.ShowStrelki = false;
+  stFigure line;
+  line.Name = QStringLiteral("Линия");
+  line.Vid = static_cast<std::uint8_t>(FigureKind::Line);
+  line.X0 = 20;
+  line.Y0 = 100;
+  line.X1 = 220;
+  line.Y1 = 100;
+  line.ShowStrelki = false;
+  figures.push_back(line);
+  return figures;
+}
+
+TEST_F(ZoomWindow, DrawingARectangleGivesTheSameSceneCoordinatesAtEveryZoom) {
+  Start();
+  std::vector<std::array<std::int64_t, 4>> drawn;
+  for (const double zoom : {1.0, 0.25, 4.0}) {
+    while (!Figures().empty()) {
+      Select(0);
+      form_->DeleteFigureItem1Click();
+    }
+    form_->SetZoom(zoom);
+    ScrollTo(0, 0);
+    Tool("RectSpeedButton1");
+    // Scene (40, 32) to (120, 92), in the canvas' own coordinates at this zoom.
+    const auto at = [zoom](int scene) { return static_cast<int>(scene * zoom); };
+    Press(at(40), at(32));
+    Move(at(80), at(60));
+    Move(at(120), at(92));
+    Release(at(120), at(92));
+    ASSERT_EQ(Figures().size(), 1u) << zoom;
+    const stFigure& f = Figures()[0];
+    drawn.push_back({f.X0, f.Y0, f.X1, f.Y1});
+    // The status bar tells the scene point under the mouse.
+    Move(at(200), at(100));
+    EXPECT_EQ(Child<QLabel>("bsSkinStatusPanel1")->text(), QStringLiteral(" X=200  Y=100")) << zoom;
+  }
+  EXPECT_EQ(drawn[0], (std::array<std::int64_t, 4>{40, 32, 120, 92}));
+  EXPECT_EQ(drawn[1], drawn[0]);
+  EXPECT_EQ(drawn[2], drawn[0]);
+}
+
+// At 100 % the screen shows the scene image itself, pixel for pixel (each one ratio pixels wide on a
+// high-density screen); at 200 % a one-pixel line is two screen pixels wide (four at ratio 2).
+TEST_F(ZoomWindow, TheCanvasShowsTheScenePixelsAt100PercentAndWiderLinesZoomed) {
+  Start(StraightFigures());
+  const QImage scene = form_->SceneImage().copy();
+  const int r = static_cast<int>(Ratio());
+  ASSERT_EQ(Ratio(), r) << "whole ratios only";
+  ScrollTo(0, 0);
+  QImage screen = Screen();
+  ASSERT_EQ(screen.size(), scene.size() * r);
+  int wrong = 0;
+  for (int y = 0; y < screen.height(); ++y)
+    for (int x = 0; x < screen.width(); ++x)
+      if (screen.pixel(x, y) != scene.pixel(x / r, y / r) && ++wrong <= 3) ADD_FAILURE() << x << "," << y << " " << std::hex << screen.pixel(x, y) << " " << scene.pixel(x / r, y / r) << std::dec;
+  EXPECT_EQ(wrong, 0);
+
+  form_->SetZoom(2);
+  ScrollTo(0, 0);
+  screen = Screen();
+  EXPECT_EQ(ZoomShown(), QStringLiteral("200 %"));
+  // The line at y = 100 from x = 20: screen rows 200 and 201 at ratio 1.
+  const int y = 200 * r, x = 100 * r;
+  EXPECT_EQ(screen.pixel(x, y - 1), qRgb(255, 255, 255));
+  for (int k = 0; k < 2 * r; ++k) EXPECT_EQ(screen.pixel(x, y + k), qRgb(0, 0, 0)) << k;
+  EXPECT_EQ(screen.pixel(x, y + 2 * r), qRgb(255, 255, 255));
+  // The 1:1 image read by export, the pipette and the magnifier is still the scene's.
+  EXPECT_EQ(form_->SceneImage(), scene);
+}
+
+TEST_F(ZoomWindow, KeysWheelAndCommandsStepTheZoomAndTheStatusBarShowsIt) {
+  Start(StraightFigures());
+  canvas_->setFocus();
+  EXPECT_EQ(ZoomShown(), QStringLiteral("100 %"));
+  Key(Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_EQ(form_->Zoom(), 1.5);
+  Key(Qt::Key_Equal, Qt::ControlModifier);
+  EXPECT_EQ(form_->Zoom(), 2);
+  Key(Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_EQ(form_->Zoom(), 1.5);
+  EXPECT_EQ(ZoomShown(), QStringLiteral("150 %"));
+  Key(Qt::Key_0, Qt::ControlModifier);
+  EXPECT_EQ(form_->Zoom(), 1);
+  for (int i = 0; i < 10; ++i) Action("ZoomOutItem1")->trigger();
+  EXPECT_EQ(form_->Zoom(), 0.25);
+  EXPECT_FALSE(Action("ZoomOutItem1")->isEnabled());
+  for (int i = 0; i < 10; ++i) Action("ZoomInItem1")->trigger();
+  EXPECT_EQ(form_->Zoom(), 4);
+  EXPECT_FALSE(Action("ZoomInItem1")->isEnabled());
+
+  // Fitting shows the whole image in the viewport.
+  Action("ZoomFitItem1")->trigger();
+  const QSize viewport = Child<QScrollArea>("ScrollBox1")->viewport()->size();
+  EXPECT_LE(canvas_->width(), viewport.width());
+  EXPECT_LE(canvas_->height(), viewport.height());
+  EXPECT_TRUE(canvas_->width() >= viewport.width() - 1 || canvas_->height() >= viewport.height() - 1);
+
+  // Ctrl + wheel zooms round the mouse: the scene point under it stays under it (where the canvas
+  // is larger than the viewport both before and after).
+  form_->SetZoom(2);
+  ScrollTo(100, 100);
+  auto* area = Child<QScrollArea>("ScrollBox1");
+  const QPoint mouse(400, 300);
+  const QPoint inViewport = canvas_->mapTo(area->viewport(), mouse);
+  const QPoint before = form_->CanvasToScene(mouse);
+  Wheel(mouse, 120, Qt::ControlModifier);
+  EXPECT_EQ(form_->Zoom(), 3);
+  const QPoint under = canvas_->mapFrom(area->viewport(), inViewport);
+  EXPECT_LE((form_->CanvasToScene(under) - before).manhattanLength(), 1);
+  Wheel(under, -60, Qt::ControlModifier);  // half a notch: a touchpad's small turn
+  EXPECT_EQ(form_->Zoom(), 3);
+  Wheel(under, -60, Qt::ControlModifier);
+  EXPECT_EQ(form_->Zoom(), 2);
+
+  // Shift + wheel scrolls sideways, the wheel alone does not zoom.
+  form_->SetZoom(4);
+  ScrollTo(0, 0);
+  Wheel(QPoint(10, 10), -120, Qt::ShiftModifier);
+  EXPECT_GT(area->horizontalScrollBar()->value(), 0);
+  EXPECT_EQ(form_->Zoom(), 4);
+}
+
+TEST_F(ZoomWindow, TheMiddleButtonDragsTheView) {
+  Start(StraightFigures());
+  form_->SetZoom(4);
+  ScrollTo(500, 400);
+  auto* area = Child<QScrollArea>("ScrollBox1");
+  Press(600, 500, Qt::MiddleButton);
+  Mouse(QEvent::MouseMove, 560, 470, Qt::MiddleButton);
+  Release(560, 470, Qt::MiddleButton);
+  EXPECT_EQ(area->horizontalScrollBar()->value(), 540);
+  EXPECT_EQ(area->verticalScrollBar()->value(), 430);
+  EXPECT_EQ(Figures().size(), StraightFigures().size());  // nothing drawn or moved
+  EXPECT_FALSE(form_->Document().HasChanges());
+}
+
+// Scrolled far into a zoomed scene, the visible part is painted, and typing in place shows at once.
+TEST_F(ZoomWindow, ScrolledZoomedPartsArePainted) {
+  Start(StraightFigures());
+  form_->SetZoom(3);
+  ScrollTo(200 * 3 - 40, 0);  // the line's middle part, the third rectangle
+  const QImage screen = Screen();
+  const int r = static_cast<int>(Ratio());
+  const QPoint topLeft = -canvas_->pos();
+  // The third rectangle's left edge at scene x = 70 lies left of the view; the line's row shows.
+  int black = 0;
+  for (int x = 0; x < 40 * r; ++x) black += screen.pixel((topLeft.x() + x) * r, 300 * r + 1) == qRgb(0, 0, 0);
+  EXPECT_EQ(black, 40 * r);
+}
+
+}  // namespace
+}  // namespace korvan::test
