@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScreen>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
@@ -102,6 +103,7 @@ TKorvanForm1::TKorvanForm1(const Environment& env, QWidget* parent) : QMainWindo
   setWindowTitle(doc_.State().Title);
   QApplication::setApplicationDisplayName(QString());
   Args = ParseCommandLine(env.arguments);
+  userDataDir_ = env.userDataDir;
   Folders = ResolveEditorFolders(env.executableDir, env.userDataDir, Args);
   doc_.State().SettingsFile = Folders.SettingsFile;
   doc_.State().ShemaFolder = Folders.ShemaFolder;
@@ -127,6 +129,9 @@ TKorvanForm1::TKorvanForm1(const Environment& env, QWidget* parent) : QMainWindo
   columns->setSpacing(0);
   columns->addWidget(BuildToolsPanel());
   auto* split = new QSplitter(Qt::Vertical);
+  split->setObjectName(QStringLiteral("CanvasSplitter1"));
+  split->setChildrenCollapsible(false);
+  splitter_ = split;
   split->addWidget(BuildCanvas());
   split->addWidget(BuildBottomPanel());
   split->setStretchFactor(0, 1);
@@ -157,6 +162,8 @@ TKorvanForm1::TKorvanForm1(const Environment& env, QWidget* parent) : QMainWindo
   if (const QScreen* s = screen())
     width = std::max(width, std::min(Panel1->width() + ribbonWidth, s->availableGeometry().width()));
   resize(width, 860);
+  NameKeysInHints();
+  RestoreWindowState();
   connect(&doc_, &SchemeDocument::Changed, this, &TKorvanForm1::DocumentChanged);
   // A change waits at most recoveryDelayMs for its copy: the timer starts with the first change
   // after a copy and is not restarted by the next ones, so steady editing still gets copies.
@@ -404,9 +411,23 @@ FormulaGrid TKorvanForm1::FormulaRowsFromGrid() const {
   return rows;
 }
 
+void TKorvanForm1::UpdateWindowTitle() {
+  const QString file = doc_.State().ShemaFile;
+  const QFileInfo info(file);
+  QString name = info.completeBaseName();
+  // A scheme opened from outside the folder says which file it is.
+  if (!file.isEmpty() && QFileInfo(info.absolutePath() + QLatin1Char('/')) != QFileInfo(doc_.State().ShemaFolder))
+    name = info.fileName() + QStringLiteral(" (") + QDir::toNativeSeparators(info.absolutePath()) + QLatin1Char(')');
+  setWindowTitle((name.isEmpty() ? QString() : QStringLiteral("[*]") + name + QStringLiteral(" — ")) +
+                 doc_.State().Title);
+  setWindowModified(doc_.HasChanges());
+}
+
 void TKorvanForm1::DocumentChanged(SchemeChanges what) {
+  if (destroyed_) return;
+  UpdateWindowTitle();
   // Typing in place paints its figure itself, key by key.
-  if (destroyed_ || what == SchemeChanges(SchemeChange::FigureText)) return;
+  if (what == SchemeChanges(SchemeChange::FigureText)) return;
   if (what & SchemeChange::Canvas) ResizeSceneBitmap();
   if (what & (SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection | SchemeChange::Canvas))
     RedrawScene(measures_->Typing() ? 0 : 1);
@@ -421,6 +442,12 @@ void TKorvanForm1::FormCreate() {
     exchangeProblem_.clear();
   }
   FillShemaList();
+  // The scheme open when the window last closed, while it is still one of the folder's.
+  if (!lastScheme_.isEmpty() && QFileInfo(QFileInfo(lastScheme_).absolutePath() + QLatin1Char('/')) ==
+                                    QFileInfo(doc_.State().ShemaFolder)) {
+    const int item = ShemaList()->findText(QFileInfo(lastScheme_).completeBaseName());
+    if (item >= 0 && QFileInfo::exists(lastScheme_)) ShemaList()->setCurrentIndex(item);
+  }
   if (ShemaList()->currentIndex() >= 0)
     doc_.State().ShemaFile =
         SchemePathForItem(doc_.State().ShemaFolder, ShemaList()->currentText(), doc_.State().ShemaExt);
@@ -553,6 +580,9 @@ bool TKorvanForm1::SaveSchemeTo(const QString& target, SchemeDocument::SaveTarge
     return false;
   }
   if (kind == SchemeDocument::SaveTarget::OwnFile) DropRecoveryCopy();
+  statusBar()->showMessage(kind == SchemeDocument::SaveTarget::OwnFile ? QStringLiteral("Схема сохранена")
+                                                                       : QStringLiteral("Схема сохранена в ") + path,
+                           kStatusMessageMs);
   if (path != target && kind == SchemeDocument::SaveTarget::OwnFile) {
     // The scheme now lives in the file the user picked; the list shows it when it is one of the folder's.
     EditorState& state = doc_.State();
@@ -570,10 +600,37 @@ bool TKorvanForm1::SaveSchemeTo(const QString& target, SchemeDocument::SaveTarge
 }
 
 void TKorvanForm1::closeEvent(QCloseEvent* event) {
-  if (FormCloseQuery())
+  if (FormCloseQuery()) {
+    SaveWindowState();
     event->accept();
-  else
+  } else {
     event->ignore();
+  }
+}
+
+namespace {
+// The per-user file that keeps the window's place and the last scheme between runs.
+QString WindowStateFile(const QString& userDataDir) {
+  return userDataDir.isEmpty() ? QString() : QDir(userDataDir).filePath(QStringLiteral("window.ini"));
+}
+}  // namespace
+
+void TKorvanForm1::RestoreWindowState() {
+  const QString file = WindowStateFile(userDataDir_);
+  if (file.isEmpty() || !QFileInfo::exists(file)) return;
+  QSettings memory(file, QSettings::IniFormat);
+  restoreGeometry(memory.value(QStringLiteral("Window/Geometry")).toByteArray());
+  splitter_->restoreState(memory.value(QStringLiteral("Window/Splitter")).toByteArray());
+  lastScheme_ = memory.value(QStringLiteral("Window/LastScheme")).toString();
+}
+
+void TKorvanForm1::SaveWindowState() {
+  const QString file = WindowStateFile(userDataDir_);
+  if (file.isEmpty() || !QDir().mkpath(userDataDir_)) return;
+  QSettings memory(file, QSettings::IniFormat);
+  memory.setValue(QStringLiteral("Window/Geometry"), saveGeometry());
+  memory.setValue(QStringLiteral("Window/Splitter"), splitter_->saveState());
+  memory.setValue(QStringLiteral("Window/LastScheme"), doc_.State().ShemaFile);
 }
 
 void TKorvanForm1::FormDestroy() {

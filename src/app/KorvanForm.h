@@ -27,6 +27,7 @@ class QComboBox;
 class QFrame;
 class QKeyEvent;
 class QSpinBox;
+class QSplitter;
 class QTimer;
 class QVBoxLayout;
 class QLineEdit;
@@ -51,6 +52,9 @@ class MagnifierWidget;
 class FormulaTablePanel;
 class Prompter;
 class QtPrompter;
+
+// How long the status bar tells what just happened.
+inline constexpr int kStatusMessageMs = 4000;
 
 class TKorvanForm1 : public QMainWindow {
   Q_OBJECT
@@ -353,6 +357,7 @@ class TKorvanForm1 : public QMainWindow {
   // The commands of the window's table (WindowActions.cpp), found by their object names.
   void BuildActionTable();
   QAction* Act(const char* name) const;
+  void NameKeysInHints();
   QHash<QString, QAction*> actions_;
   void BuildMenus();
   void BuildRibbon();
@@ -373,6 +378,14 @@ class TKorvanForm1 : public QMainWindow {
   // changes, "Сохранить схему?" answered No or Yes with a save that worked; its recovery copy goes.
   bool MayLeaveScheme();
   void FormActivate();
+  // "<scheme> — Korvan", with "*" before the name while it has unsaved changes.
+  void UpdateWindowTitle();
+  // The window's size, place and splitter, and the last scheme opened, kept per user.
+  void RestoreWindowState();
+  void SaveWindowState();
+  QString userDataDir_;
+  QString lastScheme_;
+  QSplitter* splitter_ = nullptr;
   // The next activation runs FormActivate: the first one, and each after another window of this
   // program had been active.
   bool activateOnReturn_ = true;

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QHash>
+#include <QMenu>
 
 #include "app/KorvanForm.h"
 #include "support/NamedObjects.h"
@@ -106,6 +107,20 @@ void TKorvanForm1::BuildActionTable() {
     action->setCheckable(row.checkable);
     connect(action, &QAction::triggered, this, row.handler);
     actions_.insert(QString::fromLatin1(row.name), action);
+  }
+}
+
+void TKorvanForm1::NameKeysInHints() {
+  // Every command of the window, its panels' included: the hint names the key, and the status bar
+  // shows it while the mouse is over the command.
+  for (QAction* action : findChildren<QAction*>()) {
+    if (action->objectName().isEmpty() || action->isSeparator() || action->menu()) continue;
+    const QString caption = action->text().remove(QStringLiteral("...")).remove(u'&');
+    const QKeySequence key = action->shortcut();
+    const QString hint =
+        key.isEmpty() ? caption : caption + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + u')';
+    action->setToolTip(hint);
+    action->setStatusTip(hint);
   }
 }
 

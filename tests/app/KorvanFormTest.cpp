@@ -45,7 +45,7 @@ TEST_F(KorvanFormTest, StartsOnTheFirstSchemeOfTheFolder) {
   WriteScheme(folder + QStringLiteral("Б.kvn"), 1);
   WriteScheme(folder + QStringLiteral("А.kvn"), 3, {{QStringLiteral("Ф"), QStringLiteral("1+1"), QStringLiteral("2.0")}});
   auto form = Start({folder + QLatin1Char('?')});
-  EXPECT_EQ(form->windowTitle(), QStringLiteral("Korvan"));
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("[*]А — Korvan"));  // "*" shows before the name once changed
   EXPECT_EQ(form->Document().State().ShemaFolder, folder);
   EXPECT_EQ(form->Document().State().ShemaFile, folder + QStringLiteral("А.kvn"));
   EXPECT_EQ(form->Document().Scene().Figures.size(), 3u);

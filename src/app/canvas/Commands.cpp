@@ -2,6 +2,7 @@
 // drawing order. Each asks the document for its change; the document's notice repaints.
 
 #include <QLabel>
+#include <QStatusBar>
 #include <QTimer>
 
 #include "app/KorvanForm.h"
@@ -49,7 +50,9 @@ void TKorvanForm1::CancelPrivItem1Click() {
   });
 }
 
-void TKorvanForm1::CopyFigureItem1Click() { doc_.CopySelected(); }
+void TKorvanForm1::CopyFigureItem1Click() {
+  if (doc_.CopySelected()) statusBar()->showMessage(QStringLiteral("Скопировано"), kStatusMessageMs);
+}
 
 void TKorvanForm1::PasteFigureItem1Click() {
   if (!doc_.Clipboard().HasFigure) return;

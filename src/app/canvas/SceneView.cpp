@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QStatusBar>
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -203,7 +205,10 @@ bool TKorvanForm1::SaveSceneImageTo(QString path, const QString& defaultSuffix) 
   QString error;
   const bool saved = SaveSceneImage(SceneImage(), path, format, &error);
   QGuiApplication::restoreOverrideCursor();
-  if (!saved) CurrentPrompter().Warn(doc_.State().Title, error);
+  if (!saved)
+    CurrentPrompter().Warn(doc_.State().Title, error);
+  else
+    statusBar()->showMessage(QStringLiteral("Рисунок сохранён в ") + QDir::toNativeSeparators(path), kStatusMessageMs);
   return saved;
 }
 
@@ -211,6 +216,7 @@ void TKorvanForm1::CopyToClipboardItem1Click() {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   QGuiApplication::clipboard()->setImage(ClipboardImage(SceneImage()));
   QGuiApplication::restoreOverrideCursor();
+  statusBar()->showMessage(QStringLiteral("Скопировано"), kStatusMessageMs);
 }
 
 }  // namespace korvan
