@@ -110,11 +110,11 @@ class TKorvanForm1 : public QMainWindow {
   QRect VisibleCanvasRect() const;
   // ---- end of zoom ----
 
-  // Export of the scene bitmap as last painted.
+  // The scene's picture leaving the program, at 1:1 and without selection marks or the caret.
   void SaveAsBitmapItem1Click();
   void CopyToClipboardItem1Click();
-  // Writes the image as last painted to path (BMP or PNG by its suffix, defaultSuffix when it has
-  // none); a failure is told to the user and returns false.
+  // Writes the picture to path (BMP, PNG or JPEG by its extension; defaultSuffix is added to a name
+  // without one of these); a failure is told to the user and returns false.
   bool SaveSceneImageTo(QString path, const QString& defaultSuffix);
 
   void GridSpeedButton1Click();

@@ -43,7 +43,7 @@ int Render(const QStringList& args, Streams& io) {
   }
   const std::optional<ImageFileFormat> format = ImageFormatForPath(files[1]);
   if (!format) {
-    io.err << "korvan-cli render: the picture must be a .bmp or .png file: " << TerminalSafe(files[1]) << '\n';
+    io.err << "korvan-cli render: the picture must be a .bmp, .png or .jpg file: " << TerminalSafe(files[1]) << '\n';
     return kExitUsage;
   }
 

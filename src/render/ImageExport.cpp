@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QImageWriter>
 
+#include "render/ScenePainter.h"
 #include "support/AtomicFile.h"
 
 namespace korvan {
@@ -11,6 +12,7 @@ std::optional<ImageFileFormat> ImageFormatForPath(const QString& path) {
   const QString ext = QFileInfo(path).suffix().toLower();
   if (ext == QLatin1String("bmp")) return ImageFileFormat::Bmp;
   if (ext == QLatin1String("png")) return ImageFileFormat::Png;
+  if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg")) return ImageFileFormat::Jpeg;
   return std::nullopt;
 }
 
@@ -24,11 +26,25 @@ bool SaveSceneImage(const QImage& bitmap, const QString& path, ImageFileFormat f
   const bool written = WriteFileAtomically(
       path,
       [&](QIODevice& file) {
-        QImageWriter writer(&file, format == ImageFileFormat::Png ? QByteArrayLiteral("png") : QByteArrayLiteral("bmp"));
+        QImageWriter writer(&file, format == ImageFileFormat::Png    ? QByteArrayLiteral("png")
+                                   : format == ImageFileFormat::Jpeg ? QByteArrayLiteral("jpg")
+                                                                     : QByteArrayLiteral("bmp"));
+        // Thin lines and small labels smear at the usual JPEG quality.
+        if (format == ImageFileFormat::Jpeg) writer.setQuality(95);
         return writer.write(bitmap.convertToFormat(QImage::Format_RGB32));
       },
       &reason);
   return written || fail(reason);
+}
+
+QImage ExportSceneImage(ScenePainter& painter, const stScena& scene, const EditorState& state) {
+  stScena clean = scene;
+  for (stFigure& f : clean.Figures) f.Selected = false;
+  EditorState cleanState = state;
+  QImage image;
+  if (!ResizeSceneBitmap(image, cleanState)) return QImage();
+  painter.RedrawScene(image, clean, cleanState, PaintOptions{});
+  return image;
 }
 
 QImage ClipboardImage(const QImage& bitmap) {

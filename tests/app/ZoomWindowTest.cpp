@@ -99,8 +99,12 @@ TEST_F(ZoomWindow, TheCanvasShowsTheScenePixelsAt100PercentAndWiderLinesZoomed) 
   EXPECT_EQ(screen.pixel(x, y - 1), qRgb(255, 255, 255));
   for (int k = 0; k < 2 * r; ++k) EXPECT_EQ(screen.pixel(x, y + k), qRgb(0, 0, 0)) << k;
   EXPECT_EQ(screen.pixel(x, y + 2 * r), qRgb(255, 255, 255));
-  // The 1:1 image read by export, the pipette and the magnifier is still the scene's.
+  // The 1:1 image read by the pipette and the magnifier is still the scene's, and so is the
+  // exported picture.
   EXPECT_EQ(form_->SceneImage(), scene);
+  const QString picture = folder_ + QStringLiteral("zoomed.png");
+  ASSERT_TRUE(form_->SaveSceneImageTo(picture, QStringLiteral("png")));
+  EXPECT_EQ(QImage(picture).convertToFormat(QImage::Format_RGB32), scene);
 }
 
 TEST_F(ZoomWindow, KeysWheelAndCommandsStepTheZoomAndTheStatusBarShowsIt) {

@@ -112,7 +112,7 @@ TEST(RenderCli, RefusesBadArgumentsAndInputsWithTwo) {
   const Row rows[] = {
       {{QStringLiteral("render")}, "usage"},
       {{QStringLiteral("render"), Golden()}, "usage"},
-      {{QStringLiteral("render"), Golden(), dir.filePath(QStringLiteral("x.jpg"))}, ".bmp or .png"},
+      {{QStringLiteral("render"), Golden(), dir.filePath(QStringLiteral("x.gif"))}, ".bmp, .png or .jpg"},
       {{QStringLiteral("render"), Golden(), out, QStringLiteral("--select")}, "--select"},
       {{QStringLiteral("render"), Golden(), out, QStringLiteral("--select"), QStringLiteral("0")}, "--select"},
       {{QStringLiteral("render"), Golden(), out, QStringLiteral("--select"), QStringLiteral("4")}, "no figure 4"},

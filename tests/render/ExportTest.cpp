@@ -31,8 +31,9 @@ TEST(RenderExport, FormatsByExtension) {
   };
   const Row rows[] = {
       {"a.bmp", ImageFileFormat::Bmp}, {"dir.x/b.BMP", ImageFileFormat::Bmp}, {"c.png", ImageFileFormat::Png},
-      {"d.Png", ImageFileFormat::Png}, {"e.jpg", std::nullopt},           {"bmp", std::nullopt},
-      {"f.bmp.txt", std::nullopt},     {"", std::nullopt},
+      {"d.Png", ImageFileFormat::Png}, {"e.jpg", ImageFileFormat::Jpeg},           {"bmp", std::nullopt},
+      {"f.bmp.txt", std::nullopt},     {"", std::nullopt},               {"g.JPEG", ImageFileFormat::Jpeg},
+      {"h.gif", std::nullopt},
   };
   for (const Row& r : rows) EXPECT_EQ(ImageFormatForPath(QString::fromUtf8(r.path)), r.format) << r.path;
 }
@@ -100,6 +101,45 @@ TEST(RenderExport, ClipboardImageIsAFullSizeCopy) {
   image.fill(Qt::black);
   EXPECT_EQ(clip, before);
   EXPECT_NE(clip.pixel(60, 40), qRgb(0, 0, 0));
+}
+
+}  // namespace
+}  // namespace korvan
+
+namespace korvan {
+namespace {
+
+TEST(RenderExport, JpegIsWrittenForItsExtension) {
+  const QImage image = SampleImage();
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("scene.jpg"));
+  ASSERT_TRUE(SaveSceneImage(image, path, ImageFileFormat::Jpeg));
+  QImageReader reader(path);
+  EXPECT_EQ(reader.format(), QByteArray("jpeg"));
+  const QImage back = reader.read();
+  EXPECT_EQ(back.size(), image.size());
+  // Lossy, but the outline is still dark on white.
+  EXPECT_LT(qGray(back.pixel(10, 40)), 100);
+  EXPECT_GT(qGray(back.pixel(3, 3)), 200);
+}
+
+// What leaves the program shows no selection marks and no caret, and touches nothing of the scene.
+TEST(RenderExport, TheExportedPictureHasNoMarksNorCaret) {
+  stFigure text = Fig(FigureKind::Text, 20, 20, 150, 60, 1);
+  text.Text = QStringLiteral("Проём");
+  stFigure box = Fig(FigureKind::Rectangle, 60, 80, 180, 140);
+  const test::Painted plain = Paint({text, box}, 200, 160);
+  text.Selected = true;
+  box.Selected = true;
+  PaintOptions caret;
+  caret.CaretShown = true;
+  const test::Painted marked = Paint({text, box}, 200, 160, test::kWhite, caret, [](EditorState& s) { s.CaretPos = 2; });
+  ASSERT_NE(marked.image, plain.image);
+
+  ScenePainter painter;
+  const QImage exported = ExportSceneImage(painter, marked.scene, marked.state);
+  EXPECT_EQ(exported, plain.image);
+  EXPECT_TRUE(marked.scene.Figures[0].Selected && marked.scene.Figures[1].Selected);
 }
 
 }  // namespace

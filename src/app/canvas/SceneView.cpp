@@ -191,19 +191,20 @@ void TKorvanForm1::SaveAsBitmapItem1Click() {
   QString filter;
   const QString path = QFileDialog::getSaveFileName(
       this, QStringLiteral("Сохранить как рисунок"), doc_.State().ShemaFolder,
-      QStringLiteral("Рисунок (*.bmp);;Рисунок PNG (*.png)"), &filter);
+      QStringLiteral("Рисунок (*.bmp);;Рисунок PNG (*.png);;Рисунок JPEG (*.jpg)"), &filter);
   if (path.isEmpty()) return;
-  SaveSceneImageTo(path, filter.contains(QStringLiteral("png")) ? QStringLiteral("png") : QStringLiteral("bmp"));
+  SaveSceneImageTo(path, filter.contains(QStringLiteral("png"))   ? QStringLiteral("png")
+                         : filter.contains(QStringLiteral("jpg")) ? QStringLiteral("jpg")
+                                                                  : QStringLiteral("bmp"));
 }
 
 bool TKorvanForm1::SaveSceneImageTo(QString path, const QString& defaultSuffix) {
-  if (QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + defaultSuffix;
-  // Any other extension typed by the user still gets a BMP, as the dialog's filter promised.
+  // The extension typed decides the format; a name without one of ours gets the filter's.
+  if (!ImageFormatForPath(path)) path += QLatin1Char('.') + defaultSuffix;
   const ImageFileFormat format = ImageFormatForPath(path).value_or(ImageFileFormat::Bmp);
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  RedrawScene(1);
   QString error;
-  const bool saved = SaveSceneImage(SceneImage(), path, format, &error);
+  const bool saved = SaveSceneImage(ExportSceneImage(painter_, doc_.Scene(), doc_.State()), path, format, &error);
   QGuiApplication::restoreOverrideCursor();
   if (!saved)
     CurrentPrompter().Warn(doc_.State().Title, error);
@@ -214,7 +215,7 @@ bool TKorvanForm1::SaveSceneImageTo(QString path, const QString& defaultSuffix) 
 
 void TKorvanForm1::CopyToClipboardItem1Click() {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  QGuiApplication::clipboard()->setImage(ClipboardImage(SceneImage()));
+  QGuiApplication::clipboard()->setImage(ClipboardImage(ExportSceneImage(painter_, doc_.Scene(), doc_.State())));
   QGuiApplication::restoreOverrideCursor();
   statusBar()->showMessage(QStringLiteral("Скопировано"), kStatusMessageMs);
 }
