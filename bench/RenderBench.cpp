@@ -31,7 +31,7 @@ constexpr int kFigures = 1000;
 const char* const kWords[] = {"стена", "окно", "дверь", "проём", "северная", "кухня", "комната", "площадь",
                               "отделка", "пол", "потолок", "штукатурка", "Wall", "window", "1.25", "м²"};
 
-korvan::stScena MakeScene(int w, int h) {
+korvan::stScena MakeScene(int w, int h, int figures = kFigures) {
   std::mt19937 rng(12345);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   const FigureKind measured[] = {FigureKind::Rectangle, FigureKind::RoundRect, FigureKind::Ellipse,
@@ -46,7 +46,7 @@ korvan::stScena MakeScene(int w, int h) {
   korvan::stScena scene;
   scene.ImageWidth = w;
   scene.ImageHeight = h;
-  for (int i = 0; i < kFigures; ++i) {
+  for (int i = 0; i < figures; ++i) {
     stFigure f;
     // i % 6: 0 rectangle with text and dimensions, 3 text box or table cell with text,
     // 2 and 4 measured kinds with dimensions, 1 and 5 the other kinds.
@@ -329,6 +329,66 @@ void BM_BareQPainterFloor(benchmark::State& st) {
   }
 }
 
+// The zoomed canvas paints what its viewport shows (1280 x 1024 here) through the view; the scene is
+// still walked whole. Argument: the zoom in percent.
+void BM_RedrawView(benchmark::State& st) {
+  Setup& s = Get(1280, 1024);
+  const double zoom = static_cast<double>(st.range(0)) / 100;
+  const QSize shown = (QSizeF(s.image.size()) * zoom).toSize().boundedTo(s.image.size());
+  QImage target(shown, QImage::Format_RGB32);
+  // Looking at the middle of the scene.
+  const korvan::SceneView view{zoom, QPointF((s.image.width() - shown.width() / zoom) / 2,
+                                             (s.image.height() - shown.height() / zoom) / 2)};
+  for (auto _ : st) {
+    s.painter.RedrawView(target, view, s.image.size(), s.scene, s.state, {});
+    benchmark::DoNotOptimize(target.constBits());
+  }
+}
+
+// 10,000 figures on 3000 x 2000: a full 1:1 repaint, and a zoom step (every other step 150 % and
+// 200 %, a 1280 x 1024 viewport), which is what the window paints when the zoom changes.
+struct Large {
+  korvan::stScena scene = MakeScene(3000, 2000, 10000);
+  korvan::EditorState state;
+  QImage image;
+  korvan::ScenePainter painter;
+  Large() {
+    state.ImageWidth = 3000;
+    state.ImageHeight = 2000;
+    korvan::ResizeSceneBitmap(image, state);
+    painter.RedrawScene(image, scene, state, {});
+  }
+};
+
+Large& GetLarge() {
+  static Large large;
+  return large;
+}
+
+void BM_RedrawScene10k(benchmark::State& st) {
+  Large& s = GetLarge();
+  for (auto _ : st) {
+    s.painter.RedrawScene(s.image, s.scene, s.state, {});
+    benchmark::DoNotOptimize(s.image.constBits());
+  }
+}
+
+void BM_ZoomStep10k(benchmark::State& st) {
+  Large& s = GetLarge();
+  QImage target(1280, 1024, QImage::Format_RGB32);
+  bool up = false;
+  for (auto _ : st) {
+    up = !up;
+    const double zoom = up ? 2.0 : 1.5;
+    const korvan::SceneView view{zoom, QPointF(1500 - 640 / zoom, 1000 - 512 / zoom)};
+    s.painter.RedrawView(target, view, s.image.size(), s.scene, s.state, {});
+    benchmark::DoNotOptimize(target.constBits());
+  }
+}
+
+BENCHMARK(BM_RedrawView)->Arg(25)->Arg(50)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RedrawScene10k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZoomStep10k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RedrawScene)->Args({1280, 1024})->Args({3000, 2000})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RedrawSceneColdCache)->Args({1280, 1024})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareQPainterFloor)->Args({1280, 1024})->Args({3000, 2000})->Unit(benchmark::kMillisecond)->UseRealTime();

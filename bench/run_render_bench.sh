@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the release benchmark of the scene painter, runs it and prints the two targets: a full
 # repaint of the 1,000-figure scene within 1.5 x the bare QPainter floor at both image sizes, and
-# within 16 ms at 1280 x 1024. Times are medians of 5 repetitions, wall clock and CPU.
+# within 16 ms at 1280 x 1024; a zoomed view of it within 1.5 x the 100 % repaint, and a zoom step
+# on 10,000 figures within 2 x their 100 % repaint. Times are medians of 5 repetitions, wall clock
+# and CPU.
 # Usage: bench/run_render_bench.sh [build dir]   (JSON lands in <build dir>/render_bench.json)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,6 +25,14 @@ for size in ("1280/1024", "3000/2000"):
     r = ours["real_time"] / floor["real_time"]
     print(f"  {size}: RedrawScene / floor = {r:.2f} wall, {ours['cpu_time'] / floor['cpu_time']:.2f} cpu"
           f"  (target <= 1.5: {'met' if r <= 1.5 else 'MISSED'})")
+full = med["BM_RedrawScene/1280/1024"]
+for zoom in ("25", "50", "200", "400"):
+    v = med[f"BM_RedrawView/{zoom}"]
+    r = v["cpu_time"] / full["cpu_time"]
+    print(f"  zoom {zoom:>3} %: view / 100 % redraw = {r:.2f} cpu  (target <= 1.5: {'met' if r <= 1.5 else 'MISSED'})")
+step, full10k = med["BM_ZoomStep10k"], med["BM_RedrawScene10k"]
+r = step["cpu_time"] / full10k["cpu_time"]
+print(f"  10,000 figures: zoom step / 100 % redraw = {r:.2f} cpu  (target <= 2: {'met' if r <= 2 else 'MISSED'})")
 t = med["BM_RedrawScene/1280/1024"]["real_time"]
 print(f"  1280/1024: RedrawScene = {t:.2f} ms wall (target <= 16: {'met' if t <= 16 else 'MISSED'})")
 PY

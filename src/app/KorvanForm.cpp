@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -51,18 +52,22 @@
 namespace korvan {
 namespace {
 
-// A captioned group of the ribbon holding tool buttons side by side.
-QGroupBox* RibbonGroup(const QString& caption, std::initializer_list<QAction*> actions) {
+// A captioned group of the ribbon holding tool buttons side by side, in rows of at most columns
+// (0: one row), so that a long group stays narrow enough for a laptop's screen.
+QGroupBox* RibbonGroup(const QString& caption, std::initializer_list<QAction*> actions, int columns = 0) {
   auto* box = new QGroupBox(caption);
-  auto* row = new QHBoxLayout(box);
-  row->setContentsMargins(4, 2, 4, 2);
-  row->setSpacing(2);
+  auto* grid = new QGridLayout(box);
+  grid->setContentsMargins(4, 2, 4, 2);
+  grid->setSpacing(2);
+  int i = 0;
   for (QAction* a : actions) {
     auto* b = new QToolButton;
     b->setDefaultAction(a);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
-    row->addWidget(b);
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    grid->addWidget(b, columns > 0 ? i / columns : 0, columns > 0 ? i % columns : i);
+    ++i;
   }
   return box;
 }
@@ -153,15 +158,19 @@ TKorvanForm1::TKorvanForm1(const Environment& env, QWidget* parent) : QMainWindo
     CurrentPrompter().Warn(doc_.State().Title, QStringLiteral("Не хватает оперативной памяти!"));
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
   }
-  // Wide enough to show the widest ribbon page whole where the screen allows; never below 1280.
+  // Wide enough to show the widest ribbon page whole where the screen allows.
   int ribbonWidth = 0;
   for (int i = 0; i < bsRibbon1->count(); ++i)
     if (auto* area = qobject_cast<QScrollArea*>(bsRibbon1->widget(i)))
       ribbonWidth = std::max(ribbonWidth, area->widget()->sizeHint().width());
-  int width = 1280;
-  if (const QScreen* s = screen())
-    width = std::max(width, std::min(Panel1->width() + ribbonWidth, s->availableGeometry().width()));
-  resize(width, 860);
+  // Never larger than the screen's free area, less what the window manager's frame takes.
+  int width = 1280, height = 860;
+  if (const QScreen* s = screen()) {
+    const QRect free = s->availableGeometry();
+    width = std::min(std::max(width, Panel1->width() + ribbonWidth), free.width() - kWindowSideFrameAllowance);
+    height = std::min(height, free.height() - kWindowFrameAllowance);
+  }
+  resize(width, height);
   NameKeysInHints();
   RestoreWindowState();
   connect(&doc_, &SchemeDocument::Changed, this, &TKorvanForm1::DocumentChanged);
@@ -237,7 +246,7 @@ void TKorvanForm1::BuildRibbon() {
       Scrollable(RibbonPage({RibbonGroup(QStringLiteral("Текущая схема"), {Act("MakeShemaItem1"), Act("SaveShemaItem1"), Act("DeleteShemaItem1")}),
                   RibbonGroup(QStringLiteral("Параметры"), {Act("SettingsItems1")}),
                   RibbonGroup(QStringLiteral("Импорт/экспорт"), {Act("OpenShemaItem1"), Act("SaveAsItem1"), Act("AddShemaInLisItem1"),
-                                                                 Act("SaveAsBitmapItem1"), Act("CopyToClipboardItem1")}),
+                                                                 Act("SaveAsBitmapItem1"), Act("CopyToClipboardItem1")}, 3),
                   BuildSchemeListGroup()})),
       QStringLiteral("Схема"));
   QWidget* editPage = BuildEditingRibbonPage();
@@ -375,6 +384,10 @@ QWidget* TKorvanForm1::BuildBottomPanel() {
   formula_ = new FormulaTablePanel(doc_, std::move(formulaHooks), measures_->AddValueInSmetatem1,
                                    measures_->AddFormulaInSmetaItem1);
   FormulaStringGrid1 = formula_->GridWidget();
+  // However the splitter is dragged, the grid shows its header and five rows.
+  FormulaStringGrid1->setMinimumHeight(FormulaStringGrid1->horizontalHeader()->sizeHint().height() +
+                                       5 * FormulaStringGrid1->verticalHeader()->defaultSectionSize() +
+                                       2 * FormulaStringGrid1->frameWidth());
   column->addWidget(formula_, 1);
   return Panel4;
 }

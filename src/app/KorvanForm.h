@@ -55,6 +55,9 @@ class QtPrompter;
 
 // How long the status bar tells what just happened.
 inline constexpr int kStatusMessageMs = 4000;
+// What a window manager's title bar and borders take beyond the window's own size, at most.
+inline constexpr int kWindowFrameAllowance = 40;
+inline constexpr int kWindowSideFrameAllowance = 16;
 
 class TKorvanForm1 : public QMainWindow {
   Q_OBJECT

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -302,9 +303,12 @@ TEST_F(KorvanFormTest, TheToolsColumnShowsItsCaptionsWhole) {
 
 TEST_F(KorvanFormTest, TheWindowFitsItsDefaultSize) {
   auto form = Start();
-  // The widest ribbon page scrolls instead of widening the window past a common screen.
+  // The widest ribbon page scrolls instead of widening the window past a common screen; the window
+  // is 1280 wide at least where the screen's free area allows, never wider than that area.
   EXPECT_LE(form->minimumSizeHint().width(), 1280);
-  EXPECT_EQ(form->width(), 1280);
+  const int free = form->screen()->availableGeometry().width();
+  EXPECT_GE(form->width(), std::min(1280, free - kWindowSideFrameAllowance));
+  EXPECT_LE(form->width(), free - kWindowSideFrameAllowance);
 }
 
 TEST_F(KorvanFormTest, ControlsCarryTheirNames) {

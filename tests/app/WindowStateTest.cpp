@@ -2,7 +2,14 @@
 // and what it remembers between runs.
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QSplitter>
 #include <QStatusBar>
 
@@ -79,6 +86,49 @@ TEST_F(WindowState, SizePlaceSplitterAndTheLastSchemeAreRememberedPerUser) {
   EXPECT_EQ(Child<QSplitter>("CanvasSplitter1")->sizes(), sizes);
   EXPECT_EQ(form_->Document().State().ShemaFile, folder_ + QStringLiteral("Схема.kvn"));
   EXPECT_EQ(Figures().size(), 2u);
+}
+
+}  // namespace
+}  // namespace korvan::test
+
+namespace korvan::test {
+namespace {
+
+// On the screen the suite runs on (a 1366 x 768 laptop in one of its runs) the window fits, the
+// ribbon's groups and the scheme list are in sight without scrolling, the formula grid shows five
+// rows and the splitter between canvas and grid moves.
+TEST_F(WindowState, EveryControlIsReachableOnTheScreen) {
+  Start(Rectangles(2), {{QStringLiteral("А"), QStringLiteral("1"), QString()}});
+  const QRect free = form_->screen()->availableGeometry();
+  EXPECT_LE(form_->frameGeometry().width(), free.width());
+  EXPECT_LE(form_->height() + kWindowFrameAllowance, free.height());
+
+  // Every group of the first ribbon page, the scheme list's among them, lies inside the page's
+  // viewport as it is shown (no horizontal scroll bar hides any of it).
+  auto* ribbon = Child<QTabWidget>("bsRibbon1");
+  auto* page = qobject_cast<QScrollArea*>(ribbon->widget(0));
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(page->horizontalScrollBar()->isVisible());
+  const QRect shown = page->viewport()->rect();
+  for (QGroupBox* group : page->widget()->findChildren<QGroupBox*>()) {
+    const QRect at(group->mapTo(page->viewport(), QPoint(0, 0)), group->size());
+    EXPECT_TRUE(shown.contains(at)) << group->title().toStdString();
+  }
+  QWidget* list = form_->ShemaList();
+  EXPECT_TRUE(shown.contains(QRect(list->mapTo(page->viewport(), QPoint(0, 0)), list->size())));
+
+  // Five rows of the grid in sight, with the splitter as far toward the grid as it goes.
+  auto* splitter = Child<QSplitter>("CanvasSplitter1");
+  splitter->setSizes({10000, 0});
+  QApplication::processEvents();
+  QTableWidget* grid = form_->FormulaTableWidget();
+  while (grid->rowCount() < 6) grid->insertRow(grid->rowCount());
+  EXPECT_LE(grid->rowViewportPosition(4) + grid->rowHeight(4), grid->viewport()->height());
+  const QList<int> before = splitter->sizes();
+  splitter->setSizes({before[0] - 50, before[1] + 50});
+  EXPECT_EQ(splitter->sizes()[1], before[1] + 50);
+  // The canvas keeps room to be seen.
+  EXPECT_GE(Child<QWidget>("ScrollBox1")->height(), 200);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QStyle>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "library/SchemeLibrary.h"
 
@@ -38,9 +39,15 @@ class SchemeCombo : public QComboBox {
 SchemeListPanel::SchemeListPanel(std::function<void(int index)> chosen, std::function<void()> dropping,
                                  QWidget* parent)
     : QGroupBox(QStringLiteral("Схемы"), parent) {
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(4, 2, 4, 2);
-  row->addWidget(new QLabel(QStringLiteral("Список схем:")));
+  // The caption above the list, as the ribbon's other groups have two rows: narrow enough for a
+  // laptop's screen.
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(4, 2, 4, 2);
+  column->setSpacing(2);
+  column->addWidget(new QLabel(QStringLiteral("Список схем:")));
+  auto* row = new QHBoxLayout;
+  row->setSpacing(2);
+  column->addLayout(row);
   ShemaComboBox1 = new SchemeCombo(std::move(dropping));
   ShemaComboBox1->setObjectName(QStringLiteral("ShemaComboBox1"));
   ShemaComboBox1->setEditable(false);
