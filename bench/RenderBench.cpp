@@ -386,12 +386,13 @@ void BM_ZoomStep10k(benchmark::State& st) {
   }
 }
 
-BENCHMARK(BM_RedrawView)->Arg(25)->Arg(50)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RedrawScene10k)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ZoomStep10k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RedrawScene)->Args({1280, 1024})->Args({3000, 2000})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RedrawSceneColdCache)->Args({1280, 1024})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareQPainterFloor)->Args({1280, 1024})->Args({3000, 2000})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RedrawView)->Arg(25)->Arg(50)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Last: building 10,000 figures leaves a heap that slows whatever runs after it in this process.
+BENCHMARK(BM_RedrawScene10k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZoomStep10k)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
