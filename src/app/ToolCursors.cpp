@@ -1,10 +1,12 @@
 #include "app/ToolCursors.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPolygon>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -132,7 +134,10 @@ void DrawGlyph(QPainter& p, Glyph g, bool filled) {
 }
 
 QCursor Draw(const CursorSpec& spec) {
-  QPixmap pixmap(kSize, kSize);
+  // Drawn at the screens' resolution, so that a high-density screen shows it sharp, not enlarged.
+  const qreal ratio = std::max<qreal>(1, qGuiApp->devicePixelRatio());
+  QPixmap pixmap(QSize(kSize, kSize) * ratio);
+  pixmap.setDevicePixelRatio(ratio);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   // A white halo under black strokes keeps the cursor visible on any background.

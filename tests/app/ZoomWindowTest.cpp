@@ -4,8 +4,10 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QWheelEvent>
 
+#include "app/ToolCursors.h"
 #include "common/WindowFixture.h"
 
 namespace korvan::test {
@@ -157,6 +159,27 @@ TEST_F(ZoomWindow, KeysWheelAndCommandsStepTheZoomAndTheStatusBarShowsIt) {
   Wheel(QPoint(10, 10), -120, Qt::ShiftModifier);
   EXPECT_GT(area->horizontalScrollBar()->value(), 0);
   EXPECT_EQ(form_->Zoom(), 4);
+}
+
+// Cursors and tool pictures are drawn at the screen's resolution.
+TEST_F(ZoomWindow, CursorsAndToolPicturesAreSharpOnTheScreen) {
+  Start();
+  const QPixmap cursor = ToolCursor(2).pixmap();
+  EXPECT_EQ(cursor.devicePixelRatio(), Ratio());
+  EXPECT_EQ(cursor.size(), QSize(32, 32) * Ratio());
+  auto* rect = Child<QToolButton>("RectSpeedButton1");
+  const QPixmap picture = rect->icon().pixmap(QSize(19, 19), Ratio());
+  EXPECT_EQ(picture.size(), QSize(19, 19) * Ratio());
+  // Crisp: every pixel of the glyph is black, white or clear, none a blend of an enlargement.
+  const QImage pixels = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+  int blends = 0;
+  for (int y = 0; y < pixels.height(); ++y)
+    for (int x = 0; x < pixels.width(); ++x) {
+      const QRgb c = pixels.pixel(x, y);
+      const bool plain = qAlpha(c) == 0 || c == qRgb(0, 0, 0) || c == qRgb(255, 255, 255);
+      blends += !plain;
+    }
+  EXPECT_EQ(blends, 0);
 }
 
 TEST_F(ZoomWindow, TheMiddleButtonDragsTheView) {

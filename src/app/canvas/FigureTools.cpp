@@ -19,7 +19,14 @@ namespace {
 constexpr int kPipetteCursor = 22;
 
 // The glyph of a tool cursor (its lower right square) as the button's picture.
-QIcon ToolIcon(int cursor) { return QIcon(ToolCursor(cursor).pixmap().copy(12, 12, 19, 19)); }
+QIcon ToolIcon(int cursor) {
+  // The glyph's corner of the cursor, taken in the pixmap's own (device) pixels.
+  const QPixmap cursorPixmap = ToolCursor(cursor).pixmap();
+  const qreal d = cursorPixmap.devicePixelRatio();
+  QPixmap glyph = cursorPixmap.copy(QRectF(12 * d, 12 * d, 19 * d, 19 * d).toRect());
+  glyph.setDevicePixelRatio(d);
+  return QIcon(glyph);
+}
 
 QIcon ArrowIcon() {
   QPixmap pm(19, 19);
