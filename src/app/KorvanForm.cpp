@@ -141,7 +141,8 @@ TKorvanForm1::TKorvanForm1(const Environment& env, QWidget* parent) : QMainWindo
   split->addWidget(BuildBottomPanel());
   split->setStretchFactor(0, 1);
   split->setStretchFactor(1, 0);
-  split->setSizes({560, 144});
+  // The grid panel as low as its rows allow (five formula rows), the canvas the rest.
+  split->setSizes({10000, split->widget(1)->minimumSizeHint().height()});
   auto* right = new QWidget;
   auto* rows = new QVBoxLayout(right);
   rows->setContentsMargins(0, 0, 0, 0);
@@ -348,7 +349,6 @@ QWidget* TKorvanForm1::BuildCanvas() {
 QWidget* TKorvanForm1::BuildBottomPanel() {
   Panel4 = new QWidget;
   Panel4->setObjectName(QStringLiteral("Panel4"));
-  Panel4->setMinimumHeight(144);
   auto* column = new QVBoxLayout(Panel4);
   column->setContentsMargins(2, 2, 2, 2);
   column->setSpacing(2);

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -124,6 +125,9 @@ TEST_F(WindowState, EveryControlIsReachableOnTheScreen) {
   QTableWidget* grid = form_->FormulaTableWidget();
   while (grid->rowCount() < 6) grid->insertRow(grid->rowCount());
   EXPECT_LE(grid->rowViewportPosition(4) + grid->rowHeight(4), grid->viewport()->height());
+  // Nothing of the panel lies over the grid: the line of the computed formula stays below it.
+  auto* computed = Child<QLabel>("FormulaPanel1");
+  EXPECT_LE(grid->mapTo(form_.get(), QPoint(0, grid->height())).y(), computed->mapTo(form_.get(), QPoint(0, 0)).y());
   const QList<int> before = splitter->sizes();
   splitter->setSizes({before[0] - 50, before[1] + 50});
   EXPECT_EQ(splitter->sizes()[1], before[1] + 50);
