@@ -9,8 +9,10 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QSplitter>
 #include <QStatusBar>
 
@@ -66,6 +68,14 @@ TEST_F(WindowState, EveryCommandWithAKeyNamesItInItsHint) {
   }
   EXPECT_GT(withKeys, 0);
   EXPECT_EQ(Action("SaveShemaItem1")->toolTip(), QStringLiteral("Сохранить (Ctrl+S)"));
+  // Every button of the tools column and the ribbon says what it does.
+  for (QToolButton* b : form_->findChildren<QToolButton*>()) {
+    // Qt's own buttons (the menu bar's overflow, the tab bar's scroll arrows) are left out.
+    if (b->objectName().isEmpty() || b->objectName().startsWith(QLatin1String("qt_")) ||
+        qobject_cast<QTabBar*>(b->parentWidget()))
+      continue;
+    EXPECT_FALSE(b->toolTip().isEmpty()) << b->objectName().toStdString();
+  }
 }
 
 TEST_F(WindowState, SizePlaceSplitterAndTheLastSchemeAreRememberedPerUser) {

@@ -206,10 +206,12 @@ PropertyPanel::PropertyPanel(SchemeDocument& doc, QWidget* figureTools, Hooks ho
   FontSpeedButton1 = new QToolButton;
   FontSpeedButton1->setObjectName(QStringLiteral("FontSpeedButton1"));
   FontSpeedButton1->setText(QStringLiteral("Шрифт >>"));
+  FontSpeedButton1->setToolTip(QStringLiteral("Шрифт текста фигуры"));
   textColumn->addWidget(FontSpeedButton1);
 
   ShowStrelkiCheckBox1 = new QToolButton;
   ShowStrelkiCheckBox1->setObjectName(QStringLiteral("ShowStrelkiCheckBox1"));
+  ShowStrelkiCheckBox1->setToolTip(QStringLiteral("Размерные линии выделенной фигуры"));
   ShowStrelkiCheckBox1->setText(QStringLiteral("  Стрелки"));
   ShowStrelkiCheckBox1->setCheckable(true);
   ShowStrelkiCheckBox1->setChecked(true);
