@@ -122,6 +122,9 @@ void TKorvanForm1::NameKeysInHints() {
     action->setToolTip(hint);
     action->setStatusTip(hint);
   }
+  // Controls with a hint of their own show it in the status bar as well.
+  for (QWidget* control : findChildren<QWidget*>())
+    if (!control->toolTip().isEmpty() && control->statusTip().isEmpty()) control->setStatusTip(control->toolTip());
 }
 
 QAction* TKorvanForm1::Act(const char* name) const {

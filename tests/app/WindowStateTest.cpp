@@ -75,6 +75,7 @@ TEST_F(WindowState, EveryCommandWithAKeyNamesItInItsHint) {
         qobject_cast<QTabBar*>(b->parentWidget()))
       continue;
     EXPECT_FALSE(b->toolTip().isEmpty()) << b->objectName().toStdString();
+    EXPECT_EQ(b->statusTip(), b->toolTip()) << b->objectName().toStdString();
   }
 }
 
