@@ -170,6 +170,31 @@ TEST_F(ZoomWindow, KeysWheelAndCommandsStepTheZoomAndTheStatusBarShowsIt) {
   EXPECT_EQ(form_->Zoom(), 4);
 }
 
+// Typing into a text box in place shows at once in the zoomed view, the caret included.
+TEST_F(ZoomWindow, TypingInPlaceShowsInTheZoomedView) {
+  Start();
+  form_->SetZoom(2);
+  ScrollTo(0, 0);
+  Tool("TextSpeedButton1");
+  Drag(20, 20, 400, 160);  // scene (10, 10) to (200, 80)
+  ASSERT_EQ(Figures().size(), 1u);
+  EXPECT_EQ(Figures()[0].X0, 10);
+  EXPECT_EQ(Figures()[0].Y1, 80);
+  ASSERT_TRUE(form_->TextEditingActive());
+  const auto ink = [this] {
+    const QImage screen = Screen();
+    int dark = 0;
+    const int r = static_cast<int>(Ratio());
+    for (int y = 24 * r; y < 140 * r; ++y)
+      for (int x = 24 * r; x < 380 * r; ++x) dark += qGray(screen.pixel(x, y)) < 128;
+    return dark;
+  };
+  const int before = ink();
+  Keys(QStringLiteral("Кухня"));
+  EXPECT_EQ(Figures()[0].Text, QStringLiteral("Кухня"));
+  EXPECT_GT(ink(), before + 100);  // the letters, drawn at twice their size
+}
+
 // Cursors and tool pictures are drawn at the screen's resolution.
 TEST_F(ZoomWindow, CursorsAndToolPicturesAreSharpOnTheScreen) {
   Start();
