@@ -455,11 +455,13 @@ void TKorvanForm1::FormCreate() {
     exchangeProblem_.clear();
   }
   FillShemaList();
-  // The scheme open when the window last closed, while it is still one of the folder's.
-  if (!lastScheme_.isEmpty() && QFileInfo(QFileInfo(lastScheme_).absolutePath() + QLatin1Char('/')) ==
-                                    QFileInfo(doc_.State().ShemaFolder)) {
-    const int item = ShemaList()->findText(QFileInfo(lastScheme_).completeBaseName());
-    if (item >= 0 && QFileInfo::exists(lastScheme_)) ShemaList()->setCurrentIndex(item);
+  // The scheme named on the command line, else the one open when the window last closed, while it
+  // is still one of the folder's.
+  const QString wanted = !Args.SchemeFileArg.isEmpty() ? Args.SchemeFileArg : lastScheme_;
+  if (!wanted.isEmpty() &&
+      QFileInfo(QFileInfo(wanted).absolutePath() + QLatin1Char('/')) == QFileInfo(doc_.State().ShemaFolder)) {
+    const int item = ShemaList()->findText(QFileInfo(wanted).completeBaseName());
+    if (item >= 0 && QFileInfo::exists(wanted)) ShemaList()->setCurrentIndex(item);
   }
   if (ShemaList()->currentIndex() >= 0)
     doc_.State().ShemaFile =

@@ -79,6 +79,20 @@ TEST_F(WindowState, EveryCommandWithAKeyNamesItInItsHint) {
   }
 }
 
+// A file manager opening a ".kvn" starts the editor with its path alone: that scheme opens in its
+// folder, whatever was open last.
+TEST_F(WindowState, ASchemeFileOnTheCommandLineIsOpenedInItsFolder) {
+  WriteScheme(QStringLiteral("Б.kvn"), Rectangles(1));
+  WriteScheme(QStringLiteral("В.kvn"), Rectangles(3));
+  env_.arguments = {folder_ + QStringLiteral("В.kvn")};
+  form_ = std::make_unique<TKorvanForm1>(env_);
+  form_->FormCreate();
+  EXPECT_EQ(form_->Document().State().ShemaFolder, folder_);
+  EXPECT_EQ(form_->Document().State().ShemaFile, folder_ + QStringLiteral("В.kvn"));
+  EXPECT_EQ(Figures().size(), 3u);
+  EXPECT_EQ(form_->ShemaList()->currentText(), QStringLiteral("В"));
+}
+
 TEST_F(WindowState, SizePlaceSplitterAndTheLastSchemeAreRememberedPerUser) {
   WriteScheme(QStringLiteral("Б.kvn"), Rectangles(1));
   Start(Rectangles(2));

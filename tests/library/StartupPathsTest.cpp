@@ -35,6 +35,38 @@ TEST(CommandLine, SplitsAtTheFirstQuestionMark) {
   }
 }
 
+TEST(CommandLine, ASchemeFileNamedAloneIsOpenedInItsFolder) {
+  const CommandLineArgs a = ParseCommandLine({QStringLiteral("/home/u/Мои"), QStringLiteral("схемы/Кухня.kvn")});
+  EXPECT_EQ(a.SchemeFileArg, QStringLiteral("/home/u/Мои схемы/Кухня.kvn"));
+  EXPECT_EQ(a.ShemaFolderArg, QStringLiteral("/home/u/Мои схемы/"));
+  EXPECT_TRUE(a.SmetaFileArg.isEmpty());
+  EXPECT_EQ(ParseCommandLine({QStringLiteral("/a/B.KVN")}).SchemeFileArg, QStringLiteral("/a/B.KVN"));
+  // Anything else named alone is still ignored, and with a "?" the estimate program's form wins.
+  EXPECT_TRUE(ParseCommandLine({QStringLiteral("/a/b.txt")}).SchemeFileArg.isEmpty());
+  EXPECT_TRUE(ParseCommandLine({QStringLiteral("/a/?/b.kvn")}).SchemeFileArg.isEmpty());
+  const QString relative = ParseCommandLine({QStringLiteral("x.kvn")}).SchemeFileArg;
+  EXPECT_EQ(relative, QDir::current().absoluteFilePath(QStringLiteral("x.kvn")));
+}
+
+// Installed under a prefix: bin/ holds the program, share/korvan/Korvan/ the samples and the help.
+TEST(EditorFolders, AnInstalledProgramWorksInTheUserFolderFromTheSharedTree) {
+  QTemporaryDir prefix, user;
+  ASSERT_TRUE(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
+  ASSERT_TRUE(QDir(prefix.path()).mkpath(QStringLiteral("share/korvan/Korvan/Sample")));
+  ASSERT_TRUE(QDir(prefix.path()).mkpath(QStringLiteral("share/korvan/Korvan/DOC")));
+  for (const char* name : {"share/korvan/Korvan/Sample/Комната.kvn", "share/korvan/Korvan/DOC/ShemaHelp.html"}) {
+    QFile file(prefix.filePath(QString::fromUtf8(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  const EditorFolders f = ResolveEditorFolders(prefix.filePath(QStringLiteral("bin")), user.path(), {});
+  EXPECT_TRUE(f.UsingFallback);  // even for root, who could write beside the program
+  EXPECT_EQ(f.Base, user.path() + QStringLiteral("/Korvan/"));
+  EXPECT_EQ(f.ShemaFolder, user.path() + QStringLiteral("/Korvan/Sample/"));
+  EXPECT_TRUE(QFileInfo::exists(user.path() + QStringLiteral("/Korvan/Sample/Комната.kvn")));
+  EXPECT_EQ(f.HelpFile, prefix.filePath(QStringLiteral("share/korvan/Korvan/DOC/ShemaHelp.html")));
+  EXPECT_FALSE(QFileInfo::exists(prefix.filePath(QStringLiteral("bin/Korvan"))));
+}
+
 TEST(EditorFolders, UseTheFolderNextToTheProgram) {
   QTemporaryDir exe, user;
   const EditorFolders f = ResolveEditorFolders(exe.path(), user.path(), {});
@@ -58,7 +90,7 @@ TEST(EditorFolders, SchemeFolderArgumentWins) {
       {QStringLiteral("   "), exe.path() + QStringLiteral("/Korvan/Sample/")},
   };
   for (const Case& c : cases) {
-    const EditorFolders f = ResolveEditorFolders(exe.path(), user.path(), {c.arg, QString()});
+    const EditorFolders f = ResolveEditorFolders(exe.path(), user.path(), {c.arg, QString(), QString()});
     EXPECT_EQ(f.ShemaFolder, c.folder);
     EXPECT_TRUE(QFileInfo(f.ShemaFolder).isDir()) << c.folder.toStdString();  // created with its parents
   }
