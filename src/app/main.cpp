@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStandardPaths>
@@ -32,6 +33,9 @@ class KorvanApplication final : public QApplication {
 int main(int argc, char* argv[]) {
   KorvanApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Korvan"));
+  // The desktop entry and the theme's icon of an installed editor.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.korvan.Korvan"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.korvan.Korvan")));
 
   // Standard buttons and dialogs speak Russian like the rest of the window.
   QTranslator qtTranslator;
