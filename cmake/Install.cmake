@@ -3,7 +3,6 @@
 # desktop integration: entry, icons, AppStream metainfo, the MIME type of .kvn schemes.
 include(GNUInstallDirs)
 
-find_package(Qt6 REQUIRED COMPONENTS Svg)
 qt_add_executable(korvan-render-icon tools/RenderIcon.cpp)
 target_link_libraries(korvan-render-icon PRIVATE Qt6::Gui Qt6::Svg)
 

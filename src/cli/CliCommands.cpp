@@ -20,6 +20,7 @@ const std::array kCommands = {
     kResaveCommand,
     kEvalCommand,
     kRenderCommand,
+    kExportCommand,
     kExchangeCommand,
     CliCommand{"version", "", "print the version of Korvan", &Version},
 };

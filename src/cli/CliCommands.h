@@ -31,6 +31,7 @@ extern const CliCommand kResaveCommand;
 extern const CliCommand kEvalCommand;
 extern const CliCommand kRenderCommand;
 extern const CliCommand kExchangeCommand;
+extern const CliCommand kExportCommand;
 
 // Opens path into doc for a command; a missing file or one of another format is told on io.err
 // and gives kExitUsage.

@@ -12,7 +12,7 @@
 namespace korvan::cli {
 namespace {
 
-constexpr const char* kUsage = "usage: korvan-cli render IN.kvn OUT.(bmp|png) [--grid] [--select N]\n";
+constexpr const char* kUsage = "usage: korvan-cli render IN.kvn OUT.(bmp|png|jpg) [--grid] [--select N]\n";
 
 int Render(const QStringList& args, Streams& io) {
   QStringList files;
@@ -77,7 +77,7 @@ int Render(const QStringList& args, Streams& io) {
 
 }  // namespace
 
-const CliCommand kRenderCommand{"render", "IN.kvn OUT.(bmp|png) [--grid] [--select N]",
+const CliCommand kRenderCommand{"render", "IN.kvn OUT.(bmp|png|jpg) [--grid] [--select N]",
                                 "paint a scheme as the editor does and save the picture", &Render};
 
 }  // namespace korvan::cli

@@ -278,6 +278,18 @@ Canvas::Canvas(QPainter& painter, QImage& image, PaintCache& cache, const QRect&
                    : QRectF(-margin, -margin, device_.width() + 2 * margin, device_.height() + 2 * margin);
 }
 
+Canvas::Canvas(QPainter& painter, QSize sceneSize, PaintCache& cache, const SceneView& view)
+    : p_(painter), device_(sceneSize), cache_(cache), font_(&cache.Font(stFont{})) {
+  viewed_ = true;
+  viewTransform_ = view.Transform() * painter.worldTransform();
+  viewScale_ = 1;
+  p_.setWorldTransform(viewTransform_);
+  clip_ = QRect(QPoint(0, 0), sceneSize);
+  clipped_ = true;
+  const double margin = pixel::kMaxPenWidth + 64;
+  guard_ = QRectF(clip_).adjusted(-margin, -margin, margin, margin);
+}
+
 void Canvas::RestoreTransform() {
   if (viewed_)
     p_.setWorldTransform(viewTransform_);

@@ -130,6 +130,9 @@ class Canvas {
   // in scene pixels, mapped by view.
   Canvas(QPainter& painter, QImage& image, PaintCache& cache, const QRect& clip = QRect(),
          const SceneView& view = SceneView());
+  // Onto any painter (a PDF, an SVG, a printer), as vectors: the scene image's area of sceneSize
+  // mapped by view after the painter's own transform; one-pixel lines are one scene pixel wide.
+  Canvas(QPainter& painter, QSize sceneSize, PaintCache& cache, const SceneView& view);
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 

@@ -56,6 +56,29 @@ PaintResult ScenePainter::RedrawView(QImage& target, const SceneView& view, QSiz
   return result;
 }
 
+PaintResult ScenePainter::PaintOnto(QPainter& p, const SceneView& view, QSize sceneSize, stScena& scene,
+                                    EditorState& state, const PaintOptions& options) {
+  PaintResult result;
+  for (std::size_t i = 0; i < scene.Figures.size(); ++i)
+    if (scene.Figures[i].Selected) result.LastSelected = static_cast<int>(i);
+  p.save();
+  Prepare(p);
+  const QTransform outer = p.worldTransform();
+  p.setWorldTransform(view.Transform() * outer);
+  ClearSceneBitmap(p, sceneSize, scene, state);
+  if (state.GridEnabled) DrawGrid(p, sceneSize.width(), sceneSize.height(), state);
+  p.setWorldTransform(outer);
+  {
+    Canvas canvas(p, sceneSize, cache_, view);
+    canvas.PenColor = state.BackgroundColor;
+    canvas.BrushColor = state.BackgroundColor;
+    PaintContext ctx{canvas, state, scene.BackgroundColor, options, true};
+    for (stFigure& f : scene.Figures) korvan::DrawFigure(ctx, f);
+  }
+  p.restore();
+  return result;
+}
+
 void ScenePainter::DrawFigure(QImage& bitmap, stFigure& figure, const stScena& scene, EditorState& state,
                               const PaintOptions& options) {
   if (bitmap.isNull()) return;

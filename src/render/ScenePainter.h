@@ -69,6 +69,12 @@ class ScenePainter {
   PaintResult RedrawView(QImage& target, const SceneView& view, QSize sceneSize, stScena& scene, EditorState& state,
                          const PaintOptions& options, const QRect& clip = QRect());
 
+  // The scene as vectors onto painter (a PDF, an SVG, a printer): its image area of sceneSize, the
+  // background and every figure, mapped by view after the painter's own transform. Nothing is
+  // clipped beyond the painter's own clip. Writes the scene back as RedrawScene does.
+  PaintResult PaintOnto(QPainter& painter, const SceneView& view, QSize sceneSize, stScena& scene, EditorState& state,
+                        const PaintOptions& options);
+
   // One figure drawn onto the image as the full repaint would draw it (body, text, dimension lines,
   // marks when selected), over what is already there. For the in-place editor after deleting a
   // character.

@@ -149,7 +149,7 @@ TEST(RenderCli, ListedInTheHelp) {
   QProcess p;
   p.start(QStringLiteral(KORVAN_CLI_PATH), {QStringLiteral("--help")});
   ASSERT_TRUE(p.waitForFinished(60000));
-  EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("  render IN.kvn OUT.(bmp|png)")));
+  EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("  render IN.kvn OUT.(bmp|png|jpg)")));
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+// korvan-cli export: a scheme as a document for the estimate — PDF pages with the drawing and the
+// calculation sheet, the drawing as SVG, or as a picture (PNG, BMP, JPEG) — without a display.
+
+#include <QDateTime>
+#include <QFileInfo>
+
+#include "cli/CliCommands.h"
+#include "document/SchemeExport.h"
+#include "render/ImageExport.h"
+#include "render/ScenePainter.h"
+#include "support/TerminalText.h"
+
+namespace korvan::cli {
+namespace {
+
+constexpr const char* kUsage = "usage: korvan-cli export IN.kvn OUT.(pdf|svg|png|bmp|jpg) [--no-sheet]\n";
+
+int Export(const QStringList& args, Streams& io) {
+  QStringList files;
+  bool sheet = true;
+  for (const QString& a : args) {
+    if (a == QLatin1String("--no-sheet")) {
+      sheet = false;
+    } else if (a.startsWith(QLatin1String("--"))) {
+      io.err << "korvan-cli export: unknown option " << TerminalSafe(a) << '\n' << kUsage;
+      return kExitUsage;
+    } else {
+      files.append(a);
+    }
+  }
+  if (files.size() != 2) {
+    io.err << kUsage;
+    return kExitUsage;
+  }
+  const QString out = files[1];
+  const QString suffix = QFileInfo(out).suffix().toLower();
+  const std::optional<ImageFileFormat> picture = ImageFormatForPath(out);
+  if (suffix != QLatin1String("pdf") && suffix != QLatin1String("svg") && !picture) {
+    io.err << "korvan-cli export: the output must be a .pdf, .svg, .png, .bmp or .jpg file: " << TerminalSafe(out)
+           << '\n';
+    return kExitUsage;
+  }
+
+  SchemeDocument doc;
+  if (const int rc = LoadForCommand(files[0], doc, SchemeLoad::Verbatim, io); rc != kExitOk) return rc;
+  QString error;
+  bool written = false;
+  if (suffix == QLatin1String("pdf")) {
+    PagesOptions options;
+    options.Title = QFileInfo(files[0]).completeBaseName();
+    options.When = QDateTime::currentDateTime();
+    options.Sheet = sheet;
+    written = WriteSchemePdf(out, doc.Scene(), doc.Rows(), doc.State(), options, &error);
+  } else if (suffix == QLatin1String("svg")) {
+    written = WriteSchemeSvg(out, doc.Scene(), doc.State(), QFileInfo(files[0]).completeBaseName(), &error);
+  } else {
+    ScenePainter painter;
+    written = SaveSceneImage(ExportSceneImage(painter, doc.Scene(), doc.State()), out, *picture, &error);
+  }
+  if (!written) {
+    io.err << TerminalSafe(error, true) << '\n';
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+const CliCommand kExportCommand{"export", "IN.kvn OUT.(pdf|svg|png|bmp|jpg) [--no-sheet]",
+                                "write a scheme as PDF pages (drawing and calculation sheet), SVG or a picture",
+                                &Export};
+
+}  // namespace korvan::cli
