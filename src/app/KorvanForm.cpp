@@ -218,6 +218,9 @@ void TKorvanForm1::BuildMenus() {
   scheme->addSeparator();
   scheme->addAction(Act("SaveAsBitmapItem1"));
   scheme->addAction(Act("CopyToClipboardItem1"));
+  scheme->addActions({Act("ExportPdfItem1"), Act("ExportSvgItem1")});
+  scheme->addSeparator();
+  scheme->addAction(Act("PrintItem1"));
   scheme->addSeparator();
   scheme->addAction(Act("SettingsItems1"));
   scheme->addSeparator();
@@ -247,7 +250,9 @@ void TKorvanForm1::BuildRibbon() {
       Scrollable(RibbonPage({RibbonGroup(QStringLiteral("Текущая схема"), {Act("MakeShemaItem1"), Act("SaveShemaItem1"), Act("DeleteShemaItem1")}),
                   RibbonGroup(QStringLiteral("Параметры"), {Act("SettingsItems1")}),
                   RibbonGroup(QStringLiteral("Импорт/экспорт"), {Act("OpenShemaItem1"), Act("SaveAsItem1"), Act("AddShemaInLisItem1"),
-                                                                 Act("SaveAsBitmapItem1"), Act("CopyToClipboardItem1")}, 3),
+                                                                 Act("PrintItem1"), Act("SaveAsBitmapItem1"),
+                                                                 Act("CopyToClipboardItem1"), Act("ExportPdfItem1"),
+                                                                 Act("ExportSvgItem1")}, 3),
                   BuildSchemeListGroup()})),
       QStringLiteral("Схема"));
   QWidget* editPage = BuildEditingRibbonPage();

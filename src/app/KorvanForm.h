@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "document/SchemeDocument.h"
+#include "document/SchemeExport.h"
 #include "library/StartupPaths.h"
 #include "editing/FigureEditing.h"
 #include "formula/FormulaTable.h"
@@ -116,6 +117,11 @@ class TKorvanForm1 : public QMainWindow {
   // The scene's picture leaving the program, at 1:1 and without selection marks or the caret.
   void SaveAsBitmapItem1Click();
   void CopyToClipboardItem1Click();
+  // Printing with a preview, and the pages as PDF and the drawing as SVG (src/app/library/PrintCommands.cpp).
+  void PrintItem1Click();
+  void ExportPdfItem1Click();
+  void ExportSvgItem1Click();
+  PagesOptions PrintedPagesOptions() const;
   // Writes the picture to path (BMP, PNG or JPEG by its extension; defaultSuffix is added to a name
   // without one of these); a failure is told to the user and returns false.
   bool SaveSceneImageTo(QString path, const QString& defaultSuffix);

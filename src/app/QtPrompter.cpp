@@ -11,6 +11,9 @@
 #include "dialogs/PhotoDialog.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/ViewPictureDialog.h"
+
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include "dialogs/TablePropertiesDialog.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/InputBoxDialog.h"
@@ -128,6 +131,16 @@ bool QtPrompter::ChooseFont(stFont& font) {
 
 bool QtPrompter::EditArrowLines(ArrowLineSettings& settings) {
   return RunPropertiesDialog(owner_, settings);
+}
+
+bool QtPrompter::PrintPreview(const QString& title, const std::function<void(QPagedPaintDevice& device)>& paint) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(title);
+  QPrintPreviewDialog preview(&printer, owner_);
+  preview.setWindowTitle(QStringLiteral("Печать: ") + title);
+  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                   [&paint](QPrinter* device) { paint(*device); });
+  return preview.exec() == QDialog::Accepted;
 }
 
 void QtPrompter::ViewPicture(const QImage& image) {

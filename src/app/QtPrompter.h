@@ -20,6 +20,7 @@ class QtPrompter : public Prompter {
   bool ChooseFont(stFont& font) override;
   bool EditArrowLines(ArrowLineSettings& settings) override;
   void ViewPicture(const QImage& image) override;
+  bool PrintPreview(const QString& title, const std::function<void(QPagedPaintDevice& device)>& paint) override;
   bool TakePhoto(QImage& frame) override;
 
   std::optional<QString> InputBox(const QString& caption, const QString& prompt, const QString& text,

@@ -42,6 +42,12 @@ std::vector<ActionRow> ActionRows() {
        &W::SaveAsBitmapItem1Click},
       {"CopyToClipboardItem1", QStringLiteral("Сохранить рисунок в буфере обмена"),
        QStringLiteral("Рисунок в буфер обмена"), none, &W::CopyToClipboardItem1Click},
+      {"PrintItem1", QStringLiteral("Печать..."), QStringLiteral("Печать"), QKeySequence(Qt::CTRL | Qt::Key_P),
+       &W::PrintItem1Click},
+      {"ExportPdfItem1", QStringLiteral("Экспорт в PDF..."), QStringLiteral("Экспорт в PDF"), none,
+       &W::ExportPdfItem1Click},
+      {"ExportSvgItem1", QStringLiteral("Экспорт в SVG..."), QStringLiteral("Экспорт в SVG"), none,
+       &W::ExportSvgItem1Click},
       {"ExitItem1", QStringLiteral("Выход"), QString(), none, &W::ExitItem1Click},
       // Tools and help.
       {"GridItem1", QStringLiteral("Сетка"), QString(), none, &W::GridSpeedButton1Click, true},

@@ -49,6 +49,8 @@ void Prompter::ShowAbout(const QString&, const QString&, const QString&) {}
 bool Prompter::ChooseFont(stFont&) { return false; }
 bool Prompter::EditArrowLines(ArrowLineSettings&) { return false; }
 void Prompter::ViewPicture(const QImage&) {}
+
+bool Prompter::PrintPreview(const QString&, const std::function<void(QPagedPaintDevice&)>&) { return false; }
 bool Prompter::TakePhoto(QImage&) { return false; }
 
 Prompter& CurrentPrompter() { return g_current ? *g_current : Console(); }

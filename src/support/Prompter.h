@@ -8,7 +8,10 @@
 #include <QUrl>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+
+class QPagedPaintDevice;
 
 namespace korvan {
 
@@ -64,6 +67,10 @@ class Prompter {
   // The camera dialog; true with frame holding the picture to keep when the user adds it to the
   // scheme. Without a window it counts as cancelled.
   virtual bool TakePhoto(QImage& frame);
+  // The print preview: paint draws the pages onto the device it is given (the preview's, then the
+  // printer's when the user prints); true when something was printed. Without a window nothing is
+  // printed.
+  virtual bool PrintPreview(const QString& title, const std::function<void(QPagedPaintDevice& device)>& paint);
 };
 
 // Writes messages to standard error and answers every question with Cancel, so that a headless

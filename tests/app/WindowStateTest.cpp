@@ -23,6 +23,11 @@ namespace {
 
 class WindowState : public WindowTest {};
 
+QByteArray ReadSchemeBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 TEST_F(WindowState, TheTitleNamesTheSchemeAndMarksUnsavedChanges) {
   Start(Rectangles(2));
   EXPECT_EQ(form_->windowTitle(), QStringLiteral("[*]Схема — Korvan"));
@@ -158,6 +163,42 @@ TEST_F(WindowState, EveryControlIsReachableOnTheScreen) {
   EXPECT_EQ(splitter->sizes()[1], before[1] + 50);
   // The canvas keeps room to be seen.
   EXPECT_GE(Child<QWidget>("ScrollBox1")->height(), 200);
+}
+
+}  // namespace
+}  // namespace korvan::test
+
+namespace korvan::test {
+namespace {
+
+// "Печать..." (Ctrl+P) shows the preview of the pages; "Экспорт в PDF..." and "Экспорт в SVG..."
+// write the pages and the drawing where the user says, the name's extension added when missing.
+TEST_F(WindowState, PrintAndTheDocumentExportsGoThroughTheirDialogs) {
+  Start(Rectangles(2), {{QStringLiteral("Пол"), QStringLiteral("Фигура_1_Площадь*2"), QString()}});
+  prompter_.printPdf = folder_ + QStringLiteral("printed.pdf");
+  canvas_->setFocus();
+  Key(Qt::Key_P, Qt::ControlModifier);
+  ASSERT_EQ(prompter_.printed, QStringList{QStringLiteral("Схема")});
+  EXPECT_TRUE(QFileInfo(prompter_.printPdf).size() > 1000);
+  EXPECT_EQ(form_->statusBar()->currentMessage(), QStringLiteral("Схема отправлена на печать"));
+
+  prompter_.QueueFileName(folder_ + QStringLiteral("Отчёт"));
+  Action("ExportPdfItem1")->trigger();
+  const QString pdf = folder_ + QStringLiteral("Отчёт.pdf");
+  ASSERT_TRUE(QFileInfo::exists(pdf));
+  EXPECT_TRUE(ReadSchemeBytes(pdf).startsWith("%PDF"));
+  EXPECT_EQ(form_->statusBar()->currentMessage(), QStringLiteral("PDF сохранён в ") + QDir::toNativeSeparators(pdf));
+
+  prompter_.QueueFileName(folder_ + QStringLiteral("Чертёж.svg"));
+  Action("ExportSvgItem1")->trigger();
+  EXPECT_TRUE(ReadSchemeBytes(folder_ + QStringLiteral("Чертёж.svg")).contains("<svg"));
+
+  // A folder that is not there: told, nothing written.
+  prompter_.QueueFileName(folder_ + QStringLiteral("нет/x.pdf"));
+  Action("ExportPdfItem1")->trigger();
+  ASSERT_FALSE(prompter_.shown.isEmpty());
+  EXPECT_TRUE(prompter_.shown.back().text.startsWith(QStringLiteral("Не удалось сохранить PDF")));
+  EXPECT_TRUE(prompter_.shown.back().text.contains(QStringLiteral("x.pdf")));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "common/ScriptedPrompter.h"
 
+#include <QPdfWriter>
+
 #include <gtest/gtest.h>
 
 namespace korvan::test {
@@ -115,6 +117,18 @@ bool ScriptedPrompter::EditSettings(SettingsDialogValues& values) {
 
 void ScriptedPrompter::ShowAbout(const QString& title, const QString& versionLine, const QString& webAddress) {
   shown.append({Shown::About, title, versionLine, webAddress});
+}
+
+}  // namespace korvan::test
+
+namespace korvan::test {
+
+bool ScriptedPrompter::PrintPreview(const QString& title, const std::function<void(QPagedPaintDevice& device)>& paint) {
+  printed.append(title);
+  if (printPdf.isEmpty()) return false;
+  QPdfWriter pdf(printPdf);
+  paint(pdf);
+  return true;
 }
 
 }  // namespace korvan::test

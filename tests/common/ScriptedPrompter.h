@@ -83,6 +83,11 @@ class ScriptedPrompter : public Prompter {
   void QueuePhoto(std::optional<QImage> frame) { photoAnswers_.append(std::move(frame)); }
   QList<QImage> viewed;
   int photoDialogs = 0;
+  // The print preview records its title and paints the pages into a PDF (printPdf, when set) as a
+  // printer would get them; it answers that something was printed when a PDF was set.
+  bool PrintPreview(const QString& title, const std::function<void(QPagedPaintDevice& device)>& paint) override;
+  QString printPdf;
+  QStringList printed;
   QList<ArrowLineSettings> arrowLinesShown;
 
   QList<Shown> shown;
