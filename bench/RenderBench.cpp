@@ -2,6 +2,9 @@
 // lines) at 1280 x 1024 and at 3000 x 2000, against a floor: the same primitives, prepared once,
 // drawn by a bare QPainter loop that knows nothing of figures.
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -15,6 +18,8 @@
 
 #include "model/ColorRef.h"
 #include "model/FontConversion.h"
+#include "document/SchemeExport.h"
+#include "render/ImageExport.h"
 #include "render/ScenePainter.h"
 #include "support/ZString.h"
 #include "QtBenchMain.h"
@@ -389,6 +394,38 @@ void BM_ZoomStep10k(benchmark::State& st) {
 BENCHMARK(BM_RedrawScene)->Args({1280, 1024})->Args({3000, 2000})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RedrawSceneColdCache)->Args({1280, 1024})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareQPainterFloor)->Args({1280, 1024})->Args({3000, 2000})->Unit(benchmark::kMillisecond)->UseRealTime();
+// What `korvan-cli render` does after loading: paint at 1:1 and write the PNG; and what `korvan-cli
+// export` does for a PDF: the drawing as vectors on an A4 page and the calculation sheet.
+void BM_RenderToPng(benchmark::State& st) {
+  Setup& s = Get(1280, 1024);
+  const QString path = QDir::temp().filePath(QStringLiteral("korvan-bench.png"));
+  for (auto _ : st) {
+    korvan::ScenePainter painter;
+    QImage image;
+    korvan::ResizeSceneBitmap(image, s.state);
+    korvan::stScena scene = s.scene;
+    korvan::EditorState state = s.state;
+    painter.RedrawScene(image, scene, state, {});
+    benchmark::DoNotOptimize(korvan::SaveSceneImage(image, path, korvan::ImageFileFormat::Png));
+  }
+  QFile::remove(path);
+}
+
+void BM_ExportPdf(benchmark::State& st) {
+  Setup& s = Get(1280, 1024);
+  const QString path = QDir::temp().filePath(QStringLiteral("korvan-bench.pdf"));
+  korvan::FormulaGrid rows;
+  for (int i = 0; i < 40; ++i)
+    rows.append({QStringLiteral("Формула_%1").arg(i + 1), QStringLiteral("%1*2").arg(i), QString::number(i * 2)});
+  korvan::PagesOptions options;
+  options.Title = QStringLiteral("Бенчмарк");
+  options.When = QDateTime::currentDateTime();
+  for (auto _ : st) benchmark::DoNotOptimize(korvan::WriteSchemePdf(path, s.scene, rows, s.state, options));
+  QFile::remove(path);
+}
+
+BENCHMARK(BM_RenderToPng)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RedrawView)->Arg(25)->Arg(50)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Last: building 10,000 figures leaves a heap that slows whatever runs after it in this process.
 BENCHMARK(BM_RedrawScene10k)->Unit(benchmark::kMillisecond)->UseRealTime();

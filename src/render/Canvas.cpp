@@ -360,10 +360,24 @@ void Canvas::ViewedThinLine(Coord ax, Coord ay, Coord bx, Coord by) {
   const Coord dx = bx - ax, dy = by - ay;
   const Coord n = std::max(std::llabs(dx), std::llabs(dy));
   if (n == 0) return;
+  // Below one target pixel a line would fall between the pixels' centres: keep it one wide.
+  const double width = viewScale_ < 1 ? 1 / viewScale_ : 1.0;
+  if ((dx == 0 || dy == 0) && DashesOf(PenStyle).count == 0) {
+    // Solid and straight, the commonest line of a drawing: the band of its pixels as one fill,
+    // far cheaper than a stroke (the start pixel in, the end pixel out, whichever way it runs).
+    const Coord from = dx == 0 ? (dy > 0 ? ay : by + 1) : (dx > 0 ? ax : bx + 1);
+    double x = static_cast<double>(dx == 0 ? ax : from), y = static_cast<double>(dy == 0 ? ay : from);
+    double w = dx == 0 ? width : static_cast<double>(n), h = dy == 0 ? width : static_cast<double>(n);
+    if (dx == 0) x += 0.5 - width / 2;
+    if (dy == 0) y += 0.5 - width / 2;
+    QRectF band(x, y, w, h);
+    band = band.intersected(guard_);
+    if (!band.isEmpty()) p_.fillRect(band, ToQColor(PenColor));
+    return;
+  }
   if (!thinPenBuilt_ || builtThinColor_ != PenColor || builtThinStyle_ != PenStyle) {
-    // Below one target pixel a line would fall between the pixels' centres: keep it one wide (a
-    // filled band, not a cosmetic line, whose pixels would depend on where the target is cut).
-    thinPen_ = QPen(ToQColor(PenColor), viewScale_ < 1 ? 1 / viewScale_ : 1.0);
+    // A filled band, not a cosmetic line, whose pixels would depend on where the target is cut.
+    thinPen_ = QPen(ToQColor(PenColor), width);
     thinPen_.setCapStyle(Qt::FlatCap);
     if (const QList<qreal> dashes = DashPattern(PenStyle); !dashes.isEmpty()) thinPen_.setDashPattern(dashes);
     builtThinColor_ = PenColor;
