@@ -42,7 +42,8 @@ int Export(const QStringList& args, Streams& io) {
   }
 
   SchemeDocument doc;
-  if (const int rc = LoadForCommand(files[0], doc, SchemeLoad::Verbatim, io); rc != kExitOk) return rc;
+  // The sheet shows the values the editor computes, whether or not the file stores them.
+  if (const int rc = LoadForCommand(files[0], doc, SchemeLoad::Values, io); rc != kExitOk) return rc;
   QString error;
   bool written = false;
   if (suffix == QLatin1String("pdf")) {

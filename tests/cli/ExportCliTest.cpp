@@ -41,15 +41,22 @@ TEST(ExportCli, APdfHoldsTheDrawingAndTheSheetOnA4WithEveryFormula) {
   EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
   EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
 
-  // The text is real text: every formula's name and value, and the header, read back.
-  korvan::SchemeDocument doc;
-  ASSERT_TRUE(doc.Load(Sample("Комната.kvn"), korvan::SchemeLoad::Verbatim));
-  const QString text = Poppler("pdftotext", {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-  ASSERT_FALSE(doc.Rows().isEmpty());
-  for (const QStringList& row : doc.Rows()) {
-    EXPECT_TRUE(text.contains(row.value(0))) << row.value(0).toStdString();
-    EXPECT_TRUE(text.contains(row.value(2))) << row.value(2).toStdString();
+  // The text is real text: every formula's name and value as the editor computes them (also for a
+  // scheme whose file stores no values), and the header, read back.
+  for (const char* sample : {"Комната.kvn", "Кровля.kvn"}) {
+    const QString other = dir.filePath(QString::fromUtf8(sample) + QStringLiteral(".pdf"));
+    ASSERT_EQ(Cli({QStringLiteral("export"), Sample(sample), other}).code, 0);
+    korvan::SchemeDocument doc;
+    ASSERT_TRUE(doc.Load(Sample(sample), korvan::SchemeLoad::Values));
+    const QString sheet = Poppler("pdftotext", {QStringLiteral("-layout"), other, QStringLiteral("-")});
+    ASSERT_FALSE(doc.Rows().isEmpty());
+    for (const QStringList& row : doc.Rows()) {
+      EXPECT_TRUE(sheet.contains(row.value(0))) << sample << " " << row.value(0).toStdString();
+      ASSERT_FALSE(row.value(2).isEmpty()) << sample << " " << row.value(0).toStdString();
+      EXPECT_TRUE(sheet.contains(row.value(2))) << sample << " " << row.value(2).toStdString();
+    }
   }
+  const QString text = Poppler("pdftotext", {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
   EXPECT_TRUE(text.contains(QStringLiteral("Комната — ")));
   EXPECT_TRUE(text.contains(QStringLiteral("Имя формулы")));
   EXPECT_TRUE(text.contains(QStringLiteral("Размеры фигур")));
