@@ -47,6 +47,10 @@ void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
 void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   // Qt delivers the second press of a double click as this event: the double click is handled
   // first, then the press.
+  // The click's own point, not the last move's: after a wheel scroll no move came between.
+  const QPoint p = form_->CanvasToScene(event->position());
+  form_->MouseX = p.x();
+  form_->MouseY = p.y();
   if (event->button() == Qt::LeftButton) form_->Image1DblClick(event->modifiers());
   mousePressEvent(event);
 }

@@ -204,6 +204,8 @@ void TKorvanForm1::BuildActions() {
   Act("LupaItem1")->setChecked(doc_.State().LupaEnabled);
   // "+" is a shifted key on most keyboards: Ctrl with the key "=" under it zooms in as well.
   Act("ZoomInItem1")->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+  // Redo answers Ctrl+Y as well, as in most editors.
+  Act("RedoAction1")->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
   BuildEditingActions();
   BuildTableMenu(PopupMenu1);
   BuildPictureMenu(PopupMenu1);

@@ -274,6 +274,28 @@ TEST_F(EditingWindowTest, UndoAndRedoKeysStepThroughTheDrawing) {
   EXPECT_TRUE(ToolDown("RectSpeedButton1"));
 }
 
+TEST_F(EditingWindowTest, CtrlYRedoesToo) {
+  Start();
+  Tool("RectSpeedButton1");
+  Drag(10, 10, 60, 60);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_TRUE(Figures().empty());
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Figures().size(), 1u);
+}
+
+// The double click's own point picks the figure, even when no move came before it (a wheel
+// scroll moved the canvas under a still mouse).
+TEST_F(EditingWindowTest, ADoubleClickPicksAtItsOwnPoint) {
+  Start({Rect(0, 0, 100, 100), Rect(300, 300, 400, 400)});
+  Move(50, 50);
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(350, 350), canvas_->mapToGlobal(QPointF(350, 350)),
+                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(canvas_, &dbl);
+  Release(350, 350);
+  EXPECT_EQ(form_->FindSelected(), 1);
+}
+
 TEST_F(EditingWindowTest, UndoRestoresFormulaRowsBackgroundAndSize) {
   Start({Rect(10, 10, 100, 50)});
   SchemeDocument& doc = form_->Document();
