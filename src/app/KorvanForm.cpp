@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -350,6 +351,10 @@ QWidget* TKorvanForm1::BuildCanvas() {
   ScrollBox1->setWidget(PaintBox1);
   ScrollBox1->setWidgetResizable(false);
   layout->addWidget(ScrollBox1);
+  // A scroll moves the scene under a mouse that stood still: the coordinates, the hover cursor and
+  // a drag in progress follow as after a move.
+  for (QScrollBar* bar : {ScrollBox1->horizontalScrollBar(), ScrollBox1->verticalScrollBar()})
+    connect(bar, &QScrollBar::valueChanged, this, &TKorvanForm1::FollowMouseAfterScroll);
   return ImagePanel1;
 }
 
@@ -443,8 +448,19 @@ void TKorvanForm1::UpdateWindowTitle() {
   setWindowModified(doc_.HasChanges());
 }
 
+void TKorvanForm1::FollowMouseAfterScroll() {
+  const QPoint at = PaintBox1->mapFromGlobal(QCursor::pos());
+  if (!ScrollBox1->viewport()->rect().contains(ScrollBox1->viewport()->mapFromGlobal(QCursor::pos())) ||
+      !PaintBox1->rect().contains(at))
+    return;
+  const QPoint p = CanvasToScene(at);
+  Image1MouseMove(QGuiApplication::keyboardModifiers(), p.x(), p.y());
+}
+
 void TKorvanForm1::DocumentChanged(SchemeChanges what) {
   if (destroyed_) return;
+  // Any other change ends the arrow keys' step: the next repeat takes a step of its own.
+  if (!nudging_) nudgeMerges_ = false;
   UpdateWindowTitle();
   // Typing in place paints its figure itself, key by key.
   if (what == SchemeChanges(SchemeChange::FigureText)) return;

@@ -463,8 +463,21 @@ class TKorvanForm1 : public QMainWindow {
   PropertyPanel* properties_ = nullptr;
   // Whether the caret is drawn at the next paint.
   bool CaretBlinkOn() const;
-  // A key reaching the canvas' focus edit; true when in-place editing took it.
+  // A key reaching the canvas' focus edit; true when in-place editing or the selected figure took it.
   bool CanvasKeyPress(QKeyEvent* event);
+  // After a scroll, what a mouse move over the canvas would do at the cursor's new scene point.
+  void FollowMouseAfterScroll();
+  // Keys for the selected figure while the canvas has the keyboard and nothing is typed in place:
+  // Delete removes it, the arrows move it (Shift: 10 pixels). True when the key was taken.
+  bool CanvasFigureKey(QKeyEvent* event);
+  // Typing in place stops; the figure stays selected.
+  void EndTextEditing();
+  // Typing goes on in the next (previous) cell of the selected cell's table, when there is one.
+  void EditNeighbourCell(bool forward);
+  // An arrow key held down merges its repeats into the step its first press took, while no other
+  // change came between.
+  bool nudgeMerges_ = false;
+  bool nudging_ = false;
 
   // The measure row of the bottom panel.
   MeasurePanel* measures_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 #include <cstdlib>
 #include <utility>
 
@@ -159,6 +160,25 @@ DragStep DragFigure(std::vector<stFigure>& figures, int index, int x, int y, Dra
   }
   FollowBindings(figures, index);
   return DragStep::Applied;
+}
+
+bool NudgeFigure(std::vector<stFigure>& figures, int index, int dx, int dy) {
+  if (!InRange(figures, index) || (dx == 0 && dy == 0)) return false;
+  const stFigure& f = figures[static_cast<std::size_t>(index)];
+  const auto fits = [](std::int64_t v) {
+    return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
+  };
+  if (!fits(std::int64_t{f.X0} + dx) || !fits(std::int64_t{f.X1} + dx) || !fits(std::int64_t{f.Y0} + dy) ||
+      !fits(std::int64_t{f.Y1} + dy))
+    return false;
+  DragState drag;
+  drag.DragMode = HitCode::Body;
+  drag.OrigX0 = f.X0;
+  drag.OrigY0 = f.Y0;
+  drag.OrigX1 = f.X1;
+  drag.OrigY1 = f.Y1;
+  DragFigure(figures, index, dx, dy, drag);
+  return true;
 }
 
 bool DragMovedLessThan2(const stFigure& f, const DragState& d) {

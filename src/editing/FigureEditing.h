@@ -76,6 +76,11 @@ enum class DragStep {
 // a resized table cell.
 DragStep DragFigure(std::vector<stFigure>& figures, int index, int x, int y, DragState& drag);
 
+// The arrow keys' move of figures[index] by (dx, dy): the drag of its body by that much, bound
+// figures following. False, with nothing changed, when index is no figure, the shift is zero or a
+// corner would leave the coordinate range.
+bool NudgeFigure(std::vector<stFigure>& figures, int index, int dx, int dy);
+
 // All four corners lie within one pixel of where they were at the press.
 bool DragMovedLessThan2(const stFigure& figure, const DragState& drag);
 

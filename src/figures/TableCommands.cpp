@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <tuple>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -385,6 +386,19 @@ TableCounts CountTable(const std::vector<stFigure>& figures, int index) {
   }
   return {static_cast<int>(std::clamp<std::int64_t>(1 + maxColumn, kMinTableCount, kMaxTableCount)),
           static_cast<int>(std::clamp<std::int64_t>(1 + maxRow, kMinTableCount, kMaxTableCount))};
+}
+
+int NeighbourTableCell(const std::vector<stFigure>& figures, int index, bool forward) {
+  if (!ValidIndex(figures, index) || !IsCell(figures[index])) return -1;
+  std::vector<int> cells;
+  for (int i : CollectIndices(figures, index))
+    if (IsCell(figures[i])) cells.push_back(i);
+  // A damaged file may hold two cells at one place: list order decides between them.
+  const auto key = [&](int i) { return std::tuple(figures[i].TableRow, figures[i].TableColumn, i); };
+  std::sort(cells.begin(), cells.end(), [&](int a, int b) { return key(a) < key(b); });
+  const auto at = std::find(cells.begin(), cells.end(), index);
+  if (forward) return at + 1 < cells.end() ? *(at + 1) : -1;
+  return at > cells.begin() ? *(at - 1) : -1;
 }
 
 bool ApplyTableProperties(std::vector<stFigure>& figures, int index, const TableSettings& settings) {

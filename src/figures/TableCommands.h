@@ -71,6 +71,11 @@ struct TableCounts {
 };
 TableCounts CountTable(const std::vector<stFigure>& figures, int index);
 
+// The cell that Tab (forward) or Shift+Tab reaches from the cell figures[index]: cells in reading
+// order, row by row from the top and left to right within a row. -1 past either end, or when
+// index is no cell. Figures bound to cells are no stops.
+int NeighbourTableCell(const std::vector<stFigure>& figures, int index, bool forward);
+
 // Gives every figure of the table of figures[index] the border colour and width, background and
 // font of settings (counts are not used).
 bool ApplyTableProperties(std::vector<stFigure>& figures, int index, const TableSettings& settings);

@@ -13,6 +13,9 @@ using pixel::Coord;
 
 namespace {
 
+// Pixels between a table cell's grid line and its text (beside the half pen width).
+constexpr Coord kTableCellTextMargin = 4;
+
 // A view of part of the text without copying it; valid while text lives unchanged.
 QString Part(const QString& text, qsizetype start, qsizetype length) {
   return QString::fromRawData(text.constData() + start, length);
@@ -129,7 +132,9 @@ void LayoutAndDrawText(PaintContext& ctx, stFigure& f) {
   Canvas& c = ctx.canvas;
   const Coord left = std::min(f.X0, f.X1), right = std::max(f.X0, f.X1);
   const Coord top = std::min(f.Y0, f.Y1), bottom = std::max(f.Y0, f.Y1);
-  const Coord m = f.PenWidth / 2 + 1;
+  // A table cell's text keeps clear of the grid lines, as in a spreadsheet; other figures' texts
+  // run up to just inside their outline.
+  const Coord m = f.PenWidth / 2 + (f.Is(FigureKind::Table) ? kTableCellTextMargin : 1);
 
   c.PenColor = f.PenColor;
   c.BrushColor = f.BrushColor;

@@ -1,6 +1,7 @@
 // The canvas zoomed and panned in the window, at the screen's device pixel ratio (this suite also
 // runs on screens of ratio 2 and 1.5).
 
+#include <QCursor>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -168,6 +169,23 @@ TEST_F(ZoomWindow, KeysWheelAndCommandsStepTheZoomAndTheStatusBarShowsIt) {
   Wheel(QPoint(10, 10), -120, Qt::ShiftModifier);
   EXPECT_GT(area->horizontalScrollBar()->value(), 0);
   EXPECT_EQ(form_->Zoom(), 4);
+}
+
+// A wheel scroll under a mouse that stays put shows the scene point now under it.
+TEST_F(ZoomWindow, TheStatusBarFollowsTheMouseAfterAScroll) {
+  Start();
+  form_->SetZoom(4);
+  ScrollTo(0, 0);
+  QCursor::setPos(canvas_->mapToGlobal(QPoint(40, 80)));
+  Move(40, 80);
+  auto* status = Child<QLabel>("bsSkinStatusPanel1");
+  EXPECT_EQ(status->text(), QStringLiteral(" X=10  Y=20"));
+  ScrollTo(0, 400);  // the canvas moved 400 screen pixels up under the cursor
+  EXPECT_EQ(status->text(), QStringLiteral(" X=10  Y=120"));
+  // A cursor outside the canvas is not followed.
+  QCursor::setPos(form_->mapToGlobal(QPoint(2, 2)));
+  ScrollTo(0, 0);
+  EXPECT_EQ(status->text(), QStringLiteral(" X=10  Y=120"));
 }
 
 // Typing into a text box in place shows at once in the zoomed view, the caret included.

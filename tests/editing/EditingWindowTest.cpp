@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -485,6 +487,77 @@ TEST_F(EditingWindowTest, FigureListSelectsTheChosenFigure) {
   EXPECT_EQ(form_->FindSelected(), 1);
   EXPECT_EQ(list->currentIndex(), 1);
   EXPECT_TRUE(form_->Document().UndoList().empty());
+}
+
+// The list shows the selected figure however it came to be selected, nothing when none is.
+TEST_F(EditingWindowTest, FigureListShowsTheSelectedFigure) {
+  Start({Rect(10, 10, 20, 20), Rect(30, 30, 40, 40), Rect(60, 60, 90, 90)});
+  auto* list = form_->findChild<QComboBox*>(QStringLiteral("FigureComboBox1"));
+  EXPECT_EQ(list->currentIndex(), -1);
+  DoubleClick(75, 75);
+  EXPECT_EQ(list->currentIndex(), 2);
+  EXPECT_EQ(list->currentText(), Figures()[2].Name);
+  Key(Qt::Key_C, Qt::ControlModifier);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(Figures().size(), 4u);
+  EXPECT_EQ(list->currentIndex(), 3);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(list->currentIndex(), form_->FindSelected());
+  Click(300, 300);  // empty canvas
+  EXPECT_EQ(form_->FindSelected(), -1);
+  EXPECT_EQ(list->currentIndex(), -1);
+  list->setCurrentIndex(1);
+  form_->FigureComboBox1Change();
+  EXPECT_EQ(list->currentIndex(), 1);
+}
+
+// With the canvas holding the keyboard and nothing typed in place, Delete removes the selected
+// figure and the arrows move it (Shift: 10 pixels), a step per press; a held key's repeats join
+// its first press's step.
+TEST_F(EditingWindowTest, DeleteAndArrowKeysActOnTheSelectedFigure) {
+  Start({Rect(10, 10, 100, 50), Rect(200, 200, 220, 220)});
+  DoubleClick(50, 30);
+  ASSERT_EQ(form_->FindSelected(), 0);
+  ASSERT_FALSE(form_->TextEditingActive());
+  const std::size_t undo = form_->Document().UndoList().size();
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(BoxOf(Figures()[0]), (Box{11, 20, 101, 60}));
+  EXPECT_EQ(form_->Document().UndoList().size(), undo + 2);
+  QWidget* focus = QApplication::focusWidget();
+  for (int i = 0; i < 5; ++i) {
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(focus, &repeat);
+  }
+  EXPECT_EQ(BoxOf(Figures()[0]), (Box{6, 20, 96, 60}));
+  EXPECT_EQ(form_->Document().UndoList().size(), undo + 2);  // the repeats joined the Shift+Down step
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(BoxOf(Figures()[0]), (Box{11, 10, 101, 50}));
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(BoxOf(Figures()[0]), (Box{10, 10, 100, 50}));
+
+  // An edit with the keyboard keeps its keys.
+  auto* name = form_->findChild<QLineEdit*>(QStringLiteral("NameFiguraEdit1"));
+  ASSERT_NE(name, nullptr);
+  name->setFocus();
+  Key(Qt::Key_Delete);
+  Key(Qt::Key_Left);
+  ASSERT_EQ(Figures().size(), 2u);
+  EXPECT_EQ(BoxOf(Figures()[0]), (Box{10, 10, 100, 50}));
+
+  Click(400, 400);
+  DoubleClick(50, 30);  // selects again (a second double click would type into the rectangle)
+  ASSERT_FALSE(form_->TextEditingActive());
+  Key(Qt::Key_Delete);
+  ASSERT_EQ(Figures().size(), 1u);
+  EXPECT_EQ(BoxOf(Figures()[0]), (Box{200, 200, 220, 220}));
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Figures().size(), 2u);
+  // With nothing selected the keys do nothing.
+  Click(400, 400);
+  Key(Qt::Key_Delete);
+  Key(Qt::Key_Up);
+  EXPECT_EQ(Figures().size(), 2u);
 }
 
 TEST_F(EditingWindowTest, EscapeClosesTheWindowThroughItsCloseQuestion) {

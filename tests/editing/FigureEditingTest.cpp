@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "editing/EditingFixtures.h"
 #include "editing/FigureEditing.h"
 #include "editing/Selection.h"
@@ -192,6 +194,28 @@ TEST(DragFigure, ATableCellIsNotTurnedInsideOutAndItsBindingsWait) {
   // Moved by its body, the cell takes its bound figures along.
   EXPECT_EQ(DragTo(figures, 0, 50, 30, 55, 30), DragStep::Applied);
   EXPECT_EQ(BoxOf(figures[1]), (Box{15, 20, 25, 30}));
+}
+
+// The arrow keys' move: corners and curve points shift, bound figures follow; a zero shift, a
+// missing figure or a corner leaving the coordinate range change nothing.
+TEST(NudgeFigure, MovesTheBodyWithWhatIsBound) {
+  std::vector<stFigure> figures = {Fig(FigureKind::Curve, 0, 0, 10, 20, "K"), Rect(20, 20, 30, 30, "C")};
+  figures[0].Points = {{0, 0}, {10, 5}, {4, 20}};
+  figures[1].GuidParent = "K";
+  figures[1].DeltaXParent = 20;
+  figures[1].DeltaYParent = 20;
+  ASSERT_TRUE(NudgeFigure(figures, 0, -1, 10));
+  EXPECT_EQ(BoxOf(figures[0]), (Box{-1, 10, 9, 30}));
+  EXPECT_EQ(figures[0].Points, (std::vector<QPoint>{{-1, 10}, {9, 15}, {3, 30}}));
+  EXPECT_EQ(BoxOf(figures[1]), (Box{19, 30, 29, 40}));
+
+  const std::vector<stFigure> before = figures;
+  EXPECT_FALSE(NudgeFigure(figures, 0, 0, 0));
+  EXPECT_FALSE(NudgeFigure(figures, 2, 1, 0));
+  EXPECT_FALSE(NudgeFigure(figures, -1, 1, 0));
+  figures[1].X1 = std::numeric_limits<std::int32_t>::max();
+  EXPECT_FALSE(NudgeFigure(figures, 1, 1, 0));
+  EXPECT_TRUE(NudgeFigure(figures, 1, -1, 0));
 }
 
 // Parent (100,100)-(300,200) and child (150,120)-(170,140) bound to it.

@@ -292,18 +292,26 @@ TEST_F(PropertyPanelWindowTest, TypingIntoANewTextBox) {
   Key(Qt::Key_Home);
   Keys(QStringLiteral("Й"));
   EXPECT_EQ(Figures()[0].Text, QStringLiteral("ЙДом"));
-  // Enter is taken and types nothing; a character the scheme file cannot hold is refused.
-  Key(Qt::Key_Return);
+  // A character the scheme file cannot hold is refused.
   Keys(QStringLiteral("漢"));
   EXPECT_EQ(Figures()[0].Text, QStringLiteral("ЙДом"));
+  // Enter types nothing and ends the typing: the box stays selected with its text, keys no longer
+  // reach it; a double click on it types on.
+  Key(Qt::Key_Return);
+  EXPECT_FALSE(form_->TextEditingActive());
+  EXPECT_TRUE(Figures()[0].Selected);
+  Keys(QStringLiteral("x"));
+  EXPECT_EQ(Figures()[0].Text, QStringLiteral("ЙДом"));
+  DoubleClick(100, 50);
+  ASSERT_TRUE(form_->TextEditingActive());
   Key(Qt::Key_End);
   Key(Qt::Key_Backspace);
   EXPECT_EQ(Figures()[0].Text, QStringLiteral("ЙДо"));
   Key(Qt::Key_Home);
   Key(Qt::Key_Delete);
   EXPECT_EQ(Figures()[0].Text, QStringLiteral("До"));
-  // Typing takes no snapshot.
-  EXPECT_EQ(form_->Document().UndoList().size(), undo);
+  // Typing into the new box took no step; the typing begun by the double click is one step.
+  EXPECT_EQ(form_->Document().UndoList().size(), undo + 1);
 }
 
 // A second text box drawn right after typing into a first one takes every key typed into it.

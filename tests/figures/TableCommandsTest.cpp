@@ -503,6 +503,26 @@ TEST(TableCellDragStep, ACellTurnedInsideOutIsPutBack) {
 
 // ---- Figures the user bound to cells ----
 
+// Reading order over the cells, whatever order the list holds them in; figures bound to a cell
+// are no stops, and a figure that is no cell has no neighbours.
+TEST(NeighbourTableCell, GoesInReadingOrderAndStopsAtTheEnds) {
+  std::vector<stFigure> figures = MakeTable(3, 2);
+  std::reverse(figures.begin() + 1, figures.end());  // the list order no longer the reading order
+  figures.push_back(BoundRectangle(figures, CellAt(figures, 0, 2), "R1"));
+  const std::pair<int, int> order[] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}};
+  for (std::size_t k = 0; k < std::size(order); ++k) {
+    const int here = CellAt(figures, order[k].first, order[k].second);
+    const int next = k + 1 < std::size(order) ? CellAt(figures, order[k + 1].first, order[k + 1].second) : -1;
+    const int prev = k > 0 ? CellAt(figures, order[k - 1].first, order[k - 1].second) : -1;
+    EXPECT_EQ(NeighbourTableCell(figures, here, true), next) << k;
+    EXPECT_EQ(NeighbourTableCell(figures, here, false), prev) << k;
+  }
+  const int bound = static_cast<int>(figures.size()) - 1;
+  EXPECT_EQ(NeighbourTableCell(figures, bound, true), -1);
+  EXPECT_EQ(NeighbourTableCell(figures, -1, true), -1);
+  EXPECT_EQ(NeighbourTableCell(figures, bound + 1, false), -1);
+}
+
 TEST(TablePropertiesAndBoundFigures, BoundRectangleIsRecolouredAndRemovedWithTheTable) {
   std::vector<stFigure> figures = MakeTable(2, 2);
   figures.push_back(BoundRectangle(figures, CellAt(figures, 1, 1), "R1"));

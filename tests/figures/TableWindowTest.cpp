@@ -285,6 +285,62 @@ TEST_F(TableWindowTest, DoubleClickOnAnyCellTypesIntoThatCellWithOneUndoStep) {
   EXPECT_TRUE(Figures()[static_cast<std::size_t>(CellAt(1, 2))].Text.isEmpty());
 }
 
+// Tab and Shift+Tab carry the typing from cell to cell in reading order; what was typed stays in
+// its cell whichever way the typing ends (Tab, Enter, a click elsewhere), each cell one step.
+TEST_F(TableWindowTest, TabMovesTheTypingFromCellToCellKeepingTheText) {
+  StartWithTable(2, 2);
+  Tool("NoneSpeedButton1");
+  form_->DeselectAll();
+  const std::size_t undo = form_->Document().UndoList().size();
+  DoubleClick(125, 110);  // row 0, column 0
+  ASSERT_TRUE(form_->TextEditingActive());
+  Keys(QStringLiteral("Скаты"));
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(form_->FindSelected(), CellAt(0, 1));
+  ASSERT_TRUE(form_->TextEditingActive());
+  Keys(QStringLiteral("93.6"));
+  Key(Qt::Key_Tab);  // to the next row
+  EXPECT_EQ(form_->FindSelected(), CellAt(1, 0));
+  Keys(QStringLiteral("Итого"));
+  Key(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(form_->FindSelected(), CellAt(0, 1));
+  // The caret stands after the cell's text.
+  Keys(QStringLiteral("0"));
+  EXPECT_EQ(Figures()[static_cast<std::size_t>(CellAt(0, 1))].Text, QStringLiteral("93.60"));
+  Key(Qt::Key_Tab);
+  Key(Qt::Key_Tab);  // to the last cell
+  EXPECT_EQ(form_->FindSelected(), CellAt(1, 1));
+  Key(Qt::Key_Tab);  // past the last cell the typing stays
+  EXPECT_EQ(form_->FindSelected(), CellAt(1, 1));
+  EXPECT_TRUE(form_->TextEditingActive());
+  Keys(QStringLiteral("121"));
+  Key(Qt::Key_Return);
+  EXPECT_FALSE(form_->TextEditingActive());
+  Click(400, 300);  // empty canvas
+  const auto text = [&](int row, int column) { return Figures()[static_cast<std::size_t>(CellAt(row, column))].Text; };
+  EXPECT_EQ(text(0, 0), QStringLiteral("Скаты"));
+  EXPECT_EQ(text(0, 1), QStringLiteral("93.60"));
+  EXPECT_EQ(text(1, 0), QStringLiteral("Итого"));
+  EXPECT_EQ(text(1, 1), QStringLiteral("121"));
+  // One step per cell typed into (the second visit of a cell is a step of its own).
+  EXPECT_EQ(form_->Document().UndoList().size(), undo + 5);
+  form_->UndoSpeedButton1Click();
+  EXPECT_TRUE(text(1, 1).isEmpty());
+  EXPECT_EQ(text(1, 0), QStringLiteral("Итого"));
+}
+
+// Outside a table Tab leaves the canvas as before.
+TEST_F(TableWindowTest, TabInATextBoxMovesTheKeyboardOn) {
+  Start();
+  Tool("TextSpeedButton1");
+  Drag(10, 10, 300, 100);
+  ASSERT_TRUE(form_->TextEditingActive());
+  Keys(QStringLiteral("Дом"));
+  Key(Qt::Key_Tab);
+  EXPECT_FALSE(form_->TextEditingActive());
+  EXPECT_EQ(Figures()[0].Text, QStringLiteral("Дом"));
+}
+
 TEST_F(TableWindowTest, ATableIsSavedAndLoadedIntact) {
   StartWithTable(2, 2);
   EditFigures([this](std::vector<stFigure>& figures) { figures[CellAt(1, 1)].Text = QStringLiteral("Итого"); });

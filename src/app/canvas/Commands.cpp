@@ -1,11 +1,13 @@
 // The window's editing commands: undo and redo, binding, the figure clipboard, deletion and
 // drawing order. Each asks the document for its change; the document's notice repaints.
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
 
 #include "app/KorvanForm.h"
+#include "editing/FigureEditing.h"
 #include "editing/Selection.h"
 
 namespace korvan {
@@ -73,6 +75,35 @@ void TKorvanForm1::DeleteFigureItem1Click() {
   if (s < 0) return;
   doc_.Edit(SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection,
             [&](stScena& scene, FormulaGrid&) { return DeleteFigure(scene.Figures, s); });
+}
+
+bool TKorvanForm1::CanvasFigureKey(QKeyEvent* event) {
+  const int s = FindSelected();
+  if (s < 0) return false;
+  const int key = event->key();
+  if (key == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+    DeleteFigureItem1Click();
+    return true;
+  }
+  const int step = event->modifiers().testFlag(Qt::ShiftModifier) ? 10 : 1;
+  int dx = 0, dy = 0;
+  switch (key) {
+    case Qt::Key_Left: dx = -step; break;
+    case Qt::Key_Right: dx = step; break;
+    case Qt::Key_Up: dy = -step; break;
+    case Qt::Key_Down: dy = step; break;
+    default: return false;
+  }
+  if (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) return false;
+  const auto nudge = [&](stScena& scene, FormulaGrid&) { return NudgeFigure(scene.Figures, s, dx, dy); };
+  nudging_ = true;
+  if (event->isAutoRepeat() && nudgeMerges_)
+    doc_.Change(SchemeChange::Figures, [&](stScena& scene, FormulaGrid& rows) { nudge(scene, rows); });
+  else
+    doc_.Edit(SchemeChange::Figures, nudge);
+  nudging_ = false;
+  nudgeMerges_ = true;
+  return true;
 }
 
 void TKorvanForm1::SetTopPositionSpeedButton1Click() { BringToFront(); }

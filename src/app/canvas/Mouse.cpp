@@ -255,15 +255,12 @@ void TKorvanForm1::SelectAllItem1Click() {
 void TKorvanForm1::FigureComboBox1Change() {
   const int index = FigureComboBox1->currentIndex();
   if (index < 0 || index >= static_cast<int>(doc_.Figures().size())) return;
-  {
-    SchemeDocument::Batch batch(doc_);
-    DeselectAll();
-    doc_.Change(SchemeChange::Selection, [index](stScena& scene, FormulaGrid&) {
-      scene.Figures[static_cast<std::size_t>(index)].Selected = true;
-    });
-  }
-  // The repaint refilled the list and showed its first name.
-  FigureComboBox1->setCurrentIndex(index);
+  SchemeDocument::Batch batch(doc_);
+  DeselectAll();
+  doc_.Change(SchemeChange::Selection, [index](stScena& scene, FormulaGrid&) {
+    scene.Figures[static_cast<std::size_t>(index)].Selected = true;
+  });
+  ShowFigureProperties(index);
 }
 
 }  // namespace korvan

@@ -44,17 +44,17 @@ void TKorvanForm1::RedrawScene(int refreshMeasures) {
   if (refreshMeasures != 0)
     if (const int s = FindSelected(); s >= 0) ShowFigureMeasures(doc_.Figures()[static_cast<std::size_t>(s)]);
 
-  // Refilling a long list on every drag step costs more than comparing it; the list shows its
-  // first name after a redraw either way.
+  // Refilling a long list on every drag step costs more than comparing it. The list shows the
+  // selected figure (the first one of several), nothing when none is.
   const QStringList names = FigureNames(doc_.Scene());
   bool same = FigureComboBox1->count() == names.size();
   for (int i = 0; same && i < names.size(); ++i) same = FigureComboBox1->itemText(i) == names[i];
-  if (same) {
-    FigureComboBox1->setCurrentIndex(names.isEmpty() ? -1 : 0);
-  } else {
+  if (!same) {
     FigureComboBox1->clear();
     FigureComboBox1->addItems(names);
   }
+  const int selected = FindSelected();
+  FigureComboBox1->setCurrentIndex(selected < names.size() ? selected : -1);
   PaintBox1->update();
 }
 

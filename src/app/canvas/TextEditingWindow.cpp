@@ -11,6 +11,7 @@
 #include "app/CanvasWidgets.h"
 #include "app/KorvanForm.h"
 #include "editing/TextEditing.h"
+#include "figures/TableCommands.h"
 
 namespace korvan {
 
@@ -57,12 +58,55 @@ void TKorvanForm1::Timer1Timer() {
 }
 
 bool TKorvanForm1::CanvasKeyPress(QKeyEvent* event) {
-  if (!TextEditingActive()) return false;
-  // Tab still moves the keyboard out of the canvas.
-  if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) return false;
-  FormKeyDown(event->key(), event->modifiers());
+  if (!TextEditingActive()) return CanvasFigureKey(event);
+  const int key = event->key();
+  const bool cell = doc_.Figures()[static_cast<std::size_t>(FindSelected())].Is(FigureKind::Table);
+  // In a table Tab and Shift+Tab go from cell to cell as in a spreadsheet; elsewhere Tab still
+  // moves the keyboard out of the canvas.
+  if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+    if (!cell) return false;
+    const bool forward = key == Qt::Key_Tab && !event->modifiers().testFlag(Qt::ShiftModifier);
+    EditNeighbourCell(forward);
+    return true;
+  }
+  // Enter ends the typing; the figure stays selected and keeps what was typed.
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    EndTextEditing();
+    return true;
+  }
+  FormKeyDown(key, event->modifiers());
   FormKeyPress(event->text());
   return true;
+}
+
+void TKorvanForm1::EndTextEditing() {
+  Timer1->stop();
+  textStepPending_ = false;
+  RedrawScene(1);
+}
+
+void TKorvanForm1::EditNeighbourCell(bool forward) {
+  const int next = NeighbourTableCell(doc_.Figures(), FindSelected(), forward);
+  // Past the first or last cell the typing stays where it is.
+  if (next < 0) return;
+  {
+    SchemeDocument::Batch batch(doc_);
+    DeselectAll();
+    doc_.Change(SchemeChange::Selection, [next](stScena& scene, FormulaGrid&) {
+      scene.Figures[static_cast<std::size_t>(next)].Selected = true;
+    });
+    ShowFigureProperties(next);
+    StartTextEditing();
+    // The next key that changes the cell's text takes the step, as after a double click.
+    textStepPending_ = true;
+    doc_.Notify(SchemeChange::Selection);
+  }
+  // The caret after the cell's text, where a spreadsheet puts it; the repaint laid its lines out.
+  const stFigure& f = doc_.Figures()[static_cast<std::size_t>(next)];
+  MoveCaret(f, doc_.State(), CaretKey::CtrlEnd);
+  MoveCaret(f, doc_.State(), CaretKey::End);
+  Timer1Tag = 1;
+  RedrawScene(0);
 }
 
 bool TKorvanForm1::FormKeyPress(const QString& text) {
