@@ -528,8 +528,8 @@ void TKorvanForm1::OfferRecoveryCopy() {
   const QString scheme = doc_.State().ShemaFile;
   if (recoveryFolder_.isEmpty() || !RecoveryCopyNewer(recoveryFolder_, scheme)) return;
   const QString name = QFileInfo(scheme).completeBaseName();
-  if (CurrentPrompter().Ask(doc_.State().Title, QStringLiteral("Восстановить несохранённые изменения схемы «") + name +
-                                                    QStringLiteral("»?")) == Answer::Yes &&
+  if (CurrentPrompter().Confirm(doc_.State().Title,
+                                QStringLiteral("Восстановить несохранённые изменения схемы «") + name + QStringLiteral("»?")) &&
       doc_.LoadRecovered(RecoveryCopyPath(recoveryFolder_, scheme), scheme))
     return;
   RemoveRecoveryCopy(recoveryFolder_, scheme);
@@ -595,9 +595,9 @@ bool TKorvanForm1::SaveSchemeTo(const QString& target, SchemeDocument::SaveTarge
   // What is open is not the scheme of a file that could not be read: that file is never written
   // over unasked, the scheme goes to another file the user picks.
   if (!doc_.UnreadFile().isEmpty() && QFileInfo(path) == QFileInfo(doc_.UnreadFile())) {
-    if (CurrentPrompter().Ask(doc_.State().Title, QStringLiteral("Файл схемы \"") + path +
-                                                      QStringLiteral("\" не удалось прочитать, сохранение заменило бы "
-                                                                     "его. Сохранить схему в другой файл?")) != Answer::Yes)
+    if (!CurrentPrompter().Confirm(doc_.State().Title, QStringLiteral("Файл схемы \"") + path +
+                                                           QStringLiteral("\" не удалось прочитать, сохранение заменило бы "
+                                                                          "его. Сохранить схему в другой файл?")))
       return false;
     path = CurrentPrompter().SaveFileName(QStringLiteral("Сохранить схему"), doc_.State().ShemaFolder,
                                           doc_.State().ShemaExt.mid(1),
@@ -606,8 +606,7 @@ bool TKorvanForm1::SaveSchemeTo(const QString& target, SchemeDocument::SaveTarge
   }
   // In a shared folder another estimator may have saved the scheme meanwhile.
   if (kind == SchemeDocument::SaveTarget::OwnFile && doc_.ChangedOnDisk(path) &&
-      CurrentPrompter().Ask(doc_.State().Title, QStringLiteral("Файл схемы изменён другой программой. Перезаписать?")) !=
-          Answer::Yes)
+      !CurrentPrompter().Confirm(doc_.State().Title, QStringLiteral("Файл схемы изменён другой программой. Перезаписать?")))
     return false;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   const SchemeDocument::SaveResult result = doc_.Save(path, kind);

@@ -37,6 +37,15 @@ void QtPrompter::Warn(const QString& caption, const QString& text) {
   box.exec();
 }
 
+bool QtPrompter::Confirm(const QString& caption, const QString& text) {
+  DropWaitCursors();
+  QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, owner_);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
 Answer QtPrompter::Ask(const QString& caption, const QString& text) {
   DropWaitCursors();
   QMessageBox box(QMessageBox::Question, caption, text,

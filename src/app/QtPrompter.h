@@ -15,6 +15,7 @@ class QtPrompter : public Prompter {
 
   void Warn(const QString& caption, const QString& text) override;
   Answer Ask(const QString& caption, const QString& text) override;
+  bool Confirm(const QString& caption, const QString& text) override;
   void OpenExternal(const QUrl& url) override;
   bool EditTableSettings(TableSettings& settings, bool countsEditable) override;
   bool ChooseFont(stFont& font) override;

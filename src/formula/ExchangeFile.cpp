@@ -363,7 +363,7 @@ SendResult SendToSmeta(int column, int index, const FormulaGrid& rows, const Nam
   const QString& path = scope.Link.SmetaFileArg;
   if (!path.isEmpty() && QFileInfo::exists(path)) QFile::remove(path);
   if (hasChanges) {
-    if (CurrentPrompter().Ask(scope.State.Title, QStringLiteral("Сохранить схему?")) != Answer::Yes)
+    if (!CurrentPrompter().Confirm(scope.State.Title, QStringLiteral("Сохранить схему?")))
       return SendResult::NotSaved;
     if (!saveScheme || !saveScheme()) return SendResult::SaveFailed;
   }

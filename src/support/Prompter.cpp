@@ -32,6 +32,8 @@ void ConsolePrompter::OpenExternal(const QUrl& url) {
   Print(url.toString());
 }
 
+bool Prompter::Confirm(const QString& caption, const QString& text) { return Ask(caption, text) == Answer::Yes; }
+
 bool Prompter::EditTableSettings(TableSettings&, bool) { return false; }
 std::optional<QString> Prompter::InputBox(const QString&, const QString&, const QString&, int) {
   return std::nullopt;

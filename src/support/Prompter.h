@@ -31,6 +31,9 @@ class Prompter {
   virtual void Warn(const QString& caption, const QString& text) = 0;
   // A question with the question icon and Yes, No, Cancel.
   virtual Answer Ask(const QString& caption, const QString& text) = 0;
+  // A question with the question icon and only Yes and No, for choices where cancelling means no;
+  // true for Yes. Unless overridden it is Ask's, Cancel counting as No.
+  virtual bool Confirm(const QString& caption, const QString& text);
   // Opens a document or an address with the desktop's associated program.
   virtual void OpenExternal(const QUrl& url) = 0;
   // The table dialog preset from settings; true with settings replaced when the user accepts.

@@ -20,6 +20,12 @@ Answer ScriptedPrompter::Ask(const QString& caption, const QString& text) {
   return answers_.takeFirst();
 }
 
+bool ScriptedPrompter::Confirm(const QString& caption, const QString& text) {
+  const bool yes = Ask(caption, text) == Answer::Yes;
+  shown.last().withCancel = false;
+  return yes;
+}
+
 bool ScriptedPrompter::EditTableSettings(TableSettings& settings, bool countsEditable) {
   tableShown.append({settings, countsEditable});
   if (tableAnswers_.isEmpty()) {

@@ -25,11 +25,14 @@ class ScriptedPrompter : public Prompter {
     QString caption;
     QString text;
     QString initial = {};
+    bool withCancel = true;  // a question's buttons: Yes, No, Cancel, or Yes and No only
   };
 
   void Warn(const QString& caption, const QString& text) override;
   // Answers with the next queued answer; an unexpected question fails the test and cancels.
   Answer Ask(const QString& caption, const QString& text) override;
+  // A Yes/No question: answered from the same queue, Yes being true; recorded without Cancel.
+  bool Confirm(const QString& caption, const QString& text) override;
   void OpenExternal(const QUrl& url) override;
 
   // Each of these takes the next queued reply of its kind; an unexpected dialog fails the test

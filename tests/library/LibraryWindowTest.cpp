@@ -277,9 +277,12 @@ TEST_F(LibraryWindowTest, DeleteWithYesThenNoKeepsTheFileAndTheOpenSchemeWithIts
   prompter_.QueueAnswer(Answer::No);
   form->DeleteShema();
   ASSERT_EQ(prompter_.shown.size(), 2);
-  EXPECT_EQ(prompter_.shown[0].text, QStringLiteral("Удалить схему без возможности восстановления?"));
+  // Both questions name the scheme and offer Yes and No only.
+  EXPECT_EQ(prompter_.shown[0].text, QStringLiteral("Удалить схему «B» без возможности восстановления?"));
   EXPECT_EQ(prompter_.shown[1].text,
-            QStringLiteral("Вы уверены что хотите удалить схему без возможности восстановления?"));
+            QStringLiteral("Вы уверены, что хотите удалить схему «B» без возможности восстановления?"));
+  EXPECT_FALSE(prompter_.shown[0].withCancel);
+  EXPECT_FALSE(prompter_.shown[1].withCancel);
   EXPECT_EQ(FiguresOnDisk(Folder() + QStringLiteral("B.kvn")), 3u);
   EXPECT_EQ(form->Document().State().ShemaFile, Folder() + QStringLiteral("B.kvn"));
   EXPECT_EQ(form->Document().Scene().Figures.size(), 2u);

@@ -67,7 +67,7 @@ bool TKorvanForm1::RunTableCommand(const std::function<bool(std::vector<stFigure
 
 bool TKorvanForm1::AskTableQuestion(const QString& text) {
   if (FindSelected() < 0) return false;
-  return CurrentPrompter().Ask(doc_.State().Title, text) == Answer::Yes;
+  return CurrentPrompter().Confirm(doc_.State().Title, text);
 }
 
 void TKorvanForm1::AddTableColumnLeftItem1Click() {

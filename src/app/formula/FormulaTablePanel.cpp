@@ -514,7 +514,7 @@ void FormulaTablePanel::AddFormulaItem1Click() {
 }
 
 void FormulaTablePanel::DeleteFormulaItem1Click() {
-  if (CurrentPrompter().Ask(doc_.State().Title, QStringLiteral("Удалить формулу?")) != Answer::Yes) return;
+  if (!CurrentPrompter().Confirm(doc_.State().Title, QStringLiteral("Удалить формулу?"))) return;
   FormulaStringGrid* grid = Grid;
   grid->HideEditor();
   const int row = grid->currentRow();

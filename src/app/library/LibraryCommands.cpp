@@ -127,13 +127,14 @@ void TKorvanForm1::AddShemaToList() {
 }
 
 void TKorvanForm1::DeleteShema() {
-  if (CurrentPrompter().Ask(doc_.State().Title, QStringLiteral("Удалить схему без возможности восстановления?")) !=
-      Answer::Yes)
+  // Both questions name the scheme: the list may have been switched since the user last looked.
+  const QString name = QStringLiteral("«") + QFileInfo(doc_.State().ShemaFile).completeBaseName() + QStringLiteral("»");
+  if (!CurrentPrompter().Confirm(doc_.State().Title,
+                                 QStringLiteral("Удалить схему ") + name + QStringLiteral(" без возможности восстановления?")))
     return;
   // "No" keeps the scheme open as it is, its changes included.
-  if (CurrentPrompter().Ask(doc_.State().Title,
-                            QStringLiteral("Вы уверены что хотите удалить схему без возможности восстановления?")) !=
-      Answer::Yes)
+  if (!CurrentPrompter().Confirm(doc_.State().Title, QStringLiteral("Вы уверены, что хотите удалить схему ") + name +
+                                                         QStringLiteral(" без возможности восстановления?")))
     return;
   if (QFileInfo::exists(doc_.State().ShemaFile) && !QFile::remove(doc_.State().ShemaFile)) {
     CurrentPrompter().Warn(doc_.State().Title, QStringLiteral("Не удалось удалить схему: ") + doc_.State().ShemaFile);
@@ -163,7 +164,7 @@ void TKorvanForm1::SaveExternalShema() {
 }
 
 void TKorvanForm1::ClearShema() {
-  if (CurrentPrompter().Ask(doc_.State().Title, QStringLiteral("Очистить схему?")) != Answer::Yes) return;
+  if (!CurrentPrompter().Confirm(doc_.State().Title, QStringLiteral("Очистить схему?"))) return;
   // One undo step; the scheme on the disk is still whole, so closing or switching asks first.
   doc_.Edit(SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection | SchemeChange::Rows,
             [this](stScena& scene, FormulaGrid& rows) {
