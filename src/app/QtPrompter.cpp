@@ -3,7 +3,6 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 
@@ -16,6 +15,7 @@
 #include <QPrinter>
 #include "dialogs/TablePropertiesDialog.h"
 #include "dialogs/AboutDialog.h"
+#include "dialogs/FontDialog.h"
 #include "dialogs/InputBoxDialog.h"
 #include "dialogs/SettingsDialog.h"
 #include "model/FontConversion.h"
@@ -130,12 +130,8 @@ void QtPrompter::ShowAbout(const QString& title, const QString& versionLine, con
 }
 
 bool QtPrompter::ChooseFont(stFont& font) {
-  bool ok = false;
-  const QFont chosen = QFontDialog::getFont(&ok, ToQFont(font), owner_);
-  if (!ok) return false;
-  // The colour and character set are not the font dialog's to change.
-  font = FromQFont(chosen, font.Color, font.Charset);
-  return true;
+  DropWaitCursors();
+  return RunFontDialog(owner_, font);
 }
 
 bool QtPrompter::EditArrowLines(ArrowLineSettings& settings) {

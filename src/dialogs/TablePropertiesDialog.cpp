@@ -1,6 +1,5 @@
 #include "dialogs/TablePropertiesDialog.h"
 
-#include <QFontDialog>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -12,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "dialogs/FontDialog.h"
 #include "model/ColorRef.h"
 #include "model/FontConversion.h"
 #include "support/Prompter.h"
@@ -101,10 +101,9 @@ TTablePropertiesDialog1::TTablePropertiesDialog1(QWidget* parent) : QDialog(pare
   connect(FontSpeedButton1, &QPushButton::clicked, this, &TTablePropertiesDialog1::FontSpeedButton1Click);
 
   ChooseFont = [this](const stFont& current) -> std::optional<stFont> {
-    bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, ToQFont(current), this);
-    if (!ok) return std::nullopt;
-    return FromQFont(f, current.Color, current.Charset);
+    stFont f = current;
+    if (!RunFontDialog(this, f)) return std::nullopt;
+    return f;
   };
 
   Preset(TableSettings{}, true);
