@@ -79,12 +79,17 @@ void DrawGlyph(QPainter& p, Glyph g, bool filled) {
     case Glyph::DoubleStrelka: {
       const int y = box.center().y();
       p.drawLine(box.left(), y, box.right(), y);
-      p.drawLine(box.right(), y, box.right() - 5, y - 4);
-      p.drawLine(box.right(), y, box.right() - 5, y + 4);
-      if (g == Glyph::DoubleStrelka) {
-        p.drawLine(box.left(), y, box.left() + 5, y - 4);
-        p.drawLine(box.left(), y, box.left() + 5, y + 4);
-      }
+      // Line heads, or solid ones as the filled arrow draws them.
+      const auto head = [&](int tip, int back) {
+        if (filled) {
+          p.drawPolygon(QPolygon({QPoint(tip, y), QPoint(back, y - 4), QPoint(back, y + 4)}));
+        } else {
+          p.drawLine(tip, y, back, y - 4);
+          p.drawLine(tip, y, back, y + 4);
+        }
+      };
+      head(box.right(), box.right() - 5);
+      if (g == Glyph::DoubleStrelka) head(box.left(), box.left() + 5);
       break;
     }
     case Glyph::Romb: {
@@ -162,6 +167,23 @@ void RegisterToolCursors() {
   std::vector<QCursor>& cursors = Cursors();
   if (!cursors.empty()) return;
   for (const CursorSpec& spec : kSpecs) cursors.push_back(Draw(spec));
+}
+
+QPixmap ToolPicture(int number, bool filled) {
+  // The arrows' filled look has no cursor of its own: it is drawn for the button alone.
+  QPixmap cursor;
+  if (filled && (number == kStrelkaCursor || number == kDoubleStrelkaCursor)) {
+    static const QPixmap strelka = Draw({"FillStrelka", Glyph::Strelka, true}).pixmap();
+    static const QPixmap doubleStrelka = Draw({"FillDoubleStrelka", Glyph::DoubleStrelka, true}).pixmap();
+    cursor = number == kStrelkaCursor ? strelka : doubleStrelka;
+  } else {
+    cursor = ToolCursor(number).pixmap();
+  }
+  // The glyph's corner of the cursor, taken in the pixmap's own (device) pixels.
+  const qreal d = cursor.devicePixelRatio();
+  QPixmap glyph = cursor.copy(QRectF(12 * d, 12 * d, 19 * d, 19 * d).toRect());
+  glyph.setDevicePixelRatio(d);
+  return glyph;
 }
 
 QCursor ToolCursor(int number) {

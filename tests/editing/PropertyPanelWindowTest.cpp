@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "app/KorvanForm.h"
 #include "common/QtPrinters.h"
 #include "common/ScriptedPrompter.h"
@@ -385,6 +388,29 @@ TEST_F(PropertyPanelWindowTest, TheBlinkShowsTheCaretFromTheFirstTick) {
   for (int y = 15; y < 25; ++y)
     for (int x = 11; x < 14; ++x) left += image.pixel(x, y) != background;
   EXPECT_EQ(left, 0);
+}
+
+// Every tool whose figure has a filled form, the arrows included, shows that form while the fill
+// box says "filled"; the others keep their picture.
+TEST_F(PropertyPanelWindowTest, ToolPicturesFollowTheFillBox) {
+  Start({});
+  auto* fill = Child<QComboBox>("FigureStyleComboBox1");
+  const struct {
+    const char* button;
+    bool changes;
+  } tools[] = {{"LineSpeedButton1", false},        {"RectSpeedButton1", true},          {"RoundRectSpeedButton1", true},
+               {"EllipseSpeedButton1", true},      {"TriangleSpeedButton1", true},      {"SquareTriangleSpeedButton1", true},
+               {"StrelkaSpeedButton1", true},      {"DoubleStrelkaSpeedButton1", true}, {"RombSpeedButton1", true},
+               {"TextSpeedButton1", false},        {"PictureSpeedButton1", false},      {"PhotoSpeedButton1", false},
+               {"TableSpeedButton1", false},       {"PolygonSpeedButton1", true},       {"PipetkaSpeedButton1", false},
+               {"NoneSpeedButton1", false}};
+  const auto picture = [&](const char* name) { return Child<QToolButton>(name)->icon().pixmap(19, 19).toImage(); };
+  std::map<std::string, QImage> outline;
+  for (const auto& t : tools) outline[t.button] = picture(t.button);
+  fill->setCurrentIndex(1);
+  for (const auto& t : tools) EXPECT_EQ(picture(t.button) != outline[t.button], t.changes) << t.button;
+  fill->setCurrentIndex(0);
+  for (const auto& t : tools) EXPECT_EQ(picture(t.button), outline[t.button]) << t.button;
 }
 
 TEST_F(PropertyPanelWindowTest, StylesAndFocusAreResetOnReturningFromThisProgramsWindowsOnly) {

@@ -18,15 +18,7 @@ namespace {
 // The cursor of the pipette.
 constexpr int kPipetteCursor = 22;
 
-// The glyph of a tool cursor (its lower right square) as the button's picture.
-QIcon ToolIcon(int cursor) {
-  // The glyph's corner of the cursor, taken in the pixmap's own (device) pixels.
-  const QPixmap cursorPixmap = ToolCursor(cursor).pixmap();
-  const qreal d = cursorPixmap.devicePixelRatio();
-  QPixmap glyph = cursorPixmap.copy(QRectF(12 * d, 12 * d, 19 * d, 19 * d).toRect());
-  glyph.setDevicePixelRatio(d);
-  return QIcon(glyph);
-}
+QIcon ToolIcon(int cursor, bool filled = false) { return QIcon(ToolPicture(cursor, filled)); }
 
 QIcon ArrowIcon() {
   QPixmap pm(19, 19);
@@ -156,10 +148,11 @@ void FigureTools::SetFilled(bool filled) {
 }
 
 void FigureTools::UpdateGlyphs() {
-  // Tools without a filled form keep their picture.
+  // Every tool whose figure has a filled form shows it: most through their filled cursor, the
+  // arrows through a picture of their own. Lines, texts, pictures and tables keep theirs.
   for (const Tool& t : tools_)
     if (t.role == Tool::Role::Create)
-      t.button->setIcon(ToolIcon(Filled() && t.filledCursor != 0 ? t.filledCursor : t.cursor));
+      t.button->setIcon(Filled() && t.filledCursor != 0 ? ToolIcon(t.filledCursor) : ToolIcon(t.cursor, Filled()));
 }
 
 }  // namespace korvan
