@@ -103,7 +103,16 @@ void DrawGlyph(QPainter& p, Glyph g, bool filled) {
       f.setPixelSize(16);
       f.setBold(true);
       p.setFont(f);
-      p.drawText(box, Qt::AlignCenter, QStringLiteral("T"));
+      // A filled text box is a box in the brush with the text on it.
+      if (filled) {
+        p.fillRect(box.adjusted(0, 1, 1, 0), p.pen().color());
+        const QPen pen = p.pen();
+        p.setPen(Qt::white);
+        p.drawText(box, Qt::AlignCenter, QStringLiteral("T"));
+        p.setPen(pen);
+      } else {
+        p.drawText(box, Qt::AlignCenter, QStringLiteral("T"));
+      }
       break;
     }
     case Glyph::Picture:
@@ -170,12 +179,14 @@ void RegisterToolCursors() {
 }
 
 QPixmap ToolPicture(int number, bool filled) {
-  // The arrows' filled look has no cursor of its own: it is drawn for the button alone.
+  // The filled look of the arrows and the text box has no cursor of its own: it is drawn for the
+  // button alone.
   QPixmap cursor;
-  if (filled && (number == kStrelkaCursor || number == kDoubleStrelkaCursor)) {
+  if (filled && (number == kStrelkaCursor || number == kDoubleStrelkaCursor || number == kTextCursor)) {
     static const QPixmap strelka = Draw({"FillStrelka", Glyph::Strelka, true}).pixmap();
     static const QPixmap doubleStrelka = Draw({"FillDoubleStrelka", Glyph::DoubleStrelka, true}).pixmap();
-    cursor = number == kStrelkaCursor ? strelka : doubleStrelka;
+    static const QPixmap text = Draw({"FillText", Glyph::Text, true}).pixmap();
+    cursor = number == kStrelkaCursor ? strelka : number == kDoubleStrelkaCursor ? doubleStrelka : text;
   } else {
     cursor = ToolCursor(number).pixmap();
   }

@@ -27,6 +27,7 @@
 #include "common/ScriptedPrompter.h"
 #include "common/WindowFixture.h"
 #include "editing/EditingFixtures.h"
+#include "model/ColorRef.h"
 #include "model/SchemeFile.h"
 
 namespace korvan {
@@ -219,6 +220,45 @@ TEST_F(PropertyPanelWindowTest, LoadingAFigureSetsThePanelAndChangesNothing) {
   EXPECT_TRUE(form_->Document().UndoList().empty());
 }
 
+// A new figure gets what the tools column shows at the press, whichever figure put it there; a
+// text box drawn while "Стиль" says filled is a box in the brush, and the text tool shows so.
+TEST_F(PropertyPanelWindowTest, ANewFigureGetsWhatTheColumnShows) {
+  stFigure e = Fig(FigureKind::Ellipse, 10, 10, 200, 200);
+  e.VidFill = 1;
+  e.PenColor = 0x0000FF;
+  e.BrushColor = 0x00FF00;
+  e.PenWidth = 3;
+  Start({e});
+  DoubleClick(100, 100);  // loads the ellipse's look into the column
+  Click(500, 400);        // and leaves it there
+  ASSERT_EQ(form_->FindSelected(), -1);
+  const auto shown = [&](const char* panel) { return Child<QFrame>(panel)->palette().color(QPalette::Window); };
+  const auto drawText = [&](int y) {
+    Tool("TextSpeedButton1");
+    Drag(300, y, 400, y + 40);
+    Key(Qt::Key_Return);
+    return Figures().back();
+  };
+  ASSERT_EQ(Child<QComboBox>("FigureStyleComboBox1")->currentIndex(), 1);
+  stFigure t = drawText(10);
+  EXPECT_EQ(t.VidFill, 1);
+  EXPECT_EQ(ToQColor(t.BrushColor), shown("BrushColorPanel1"));
+  EXPECT_EQ(ToQColor(t.PenColor), shown("PenColorPanel1"));
+  EXPECT_EQ(t.PenWidth, Child<QSpinBox>("PenWidthUpDown1")->value());
+  // Outline in the box: a text box without a background, in the same colours.
+  Click(500, 400);
+  Child<QComboBox>("FigureStyleComboBox1")->setCurrentIndex(0);
+  t = drawText(100);
+  EXPECT_EQ(t.VidFill, 0);
+  EXPECT_EQ(t.BrushColor, 0x00FF00u);
+  // A colour chosen with nothing selected is the next figure's, and shows.
+  Click(500, 400);
+  prompter_.QueueColor(0xFF0000);
+  Child<QToolButton>("BrushColorSpeedButton1")->click();
+  EXPECT_EQ(shown("BrushColorPanel1"), QColor(0, 0, 255));
+  EXPECT_EQ(drawText(200).BrushColor, 0xFF0000u);
+}
+
 TEST_F(PropertyPanelWindowTest, AlignmentFontFillAndArrowsOfTheSelectedFigure) {
   Start({Rect(10, 10, 200, 100)});
   SelectWithProperties(0);
@@ -401,7 +441,7 @@ TEST_F(PropertyPanelWindowTest, ToolPicturesFollowTheFillBox) {
   } tools[] = {{"LineSpeedButton1", false},        {"RectSpeedButton1", true},          {"RoundRectSpeedButton1", true},
                {"EllipseSpeedButton1", true},      {"TriangleSpeedButton1", true},      {"SquareTriangleSpeedButton1", true},
                {"StrelkaSpeedButton1", true},      {"DoubleStrelkaSpeedButton1", true}, {"RombSpeedButton1", true},
-               {"TextSpeedButton1", false},        {"PictureSpeedButton1", false},      {"PhotoSpeedButton1", false},
+               {"TextSpeedButton1", true},        {"PictureSpeedButton1", false},      {"PhotoSpeedButton1", false},
                {"TableSpeedButton1", false},       {"PolygonSpeedButton1", true},       {"PipetkaSpeedButton1", false},
                {"NoneSpeedButton1", false}};
   const auto picture = [&](const char* name) { return Child<QToolButton>(name)->icon().pixmap(19, 19).toImage(); };

@@ -149,7 +149,8 @@ void FigureTools::SetFilled(bool filled) {
 
 void FigureTools::UpdateGlyphs() {
   // Every tool whose figure has a filled form shows it: most through their filled cursor, the
-  // arrows through a picture of their own. Lines, texts, pictures and tables keep theirs.
+  // arrows and the text box through a picture of their own. Lines, pictures and tables (always
+  // filled) keep theirs.
   for (const Tool& t : tools_)
     if (t.role == Tool::Role::Create)
       t.button->setIcon(Filled() && t.filledCursor != 0 ? ToolIcon(t.filledCursor) : ToolIcon(t.cursor, Filled()));
