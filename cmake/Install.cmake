@@ -26,6 +26,8 @@ install(TARGETS korvan korvan-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The program finds these as <bin>/../share/korvan/Korvan (see ResolveEditorFolders).
 install(DIRECTORY resources/samples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/korvan/Korvan/Sample)
 install(DIRECTORY resources/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/korvan/Korvan/DOC)
+# Beside the help, where the about box links it.
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/korvan/Korvan/DOC)
 install(FILES ${KORVAN_DESKTOP_DIR}/${KORVAN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${KORVAN_DESKTOP_DIR}/${KORVAN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${KORVAN_DESKTOP_DIR}/${KORVAN_APP_ID}.mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages

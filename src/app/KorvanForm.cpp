@@ -43,6 +43,7 @@
 #include "app/panels/MeasurePanel.h"
 #include "app/panels/PropertyPanel.h"
 #include "formula/ExchangeFile.h"
+#include "library/HelpTopics.h"
 #include "library/RecoveryCopy.h"
 #include "library/SchemeLibrary.h"
 #include "render/ViewZoom.h"
@@ -111,6 +112,7 @@ TKorvanForm1::TKorvanForm1(const Environment& env, QWidget* parent) : QMainWindo
   Args = ParseCommandLine(env.arguments);
   userDataDir_ = env.userDataDir;
   Folders = ResolveEditorFolders(env.executableDir, env.userDataDir, Args);
+  SetHelpFile(Folders.HelpFile, doc_.State().Title);
   doc_.State().SettingsFile = Folders.SettingsFile;
   doc_.State().ShemaFolder = Folders.ShemaFolder;
   // The estimate program's exchange file is read once and removed, so that a stale one is never
@@ -242,7 +244,7 @@ void TKorvanForm1::BuildMenus() {
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("Справка"));
   help->setObjectName(QStringLiteral("HelpMenu1"));
-  help->addActions({Act("HelpItem1"), Act("AboutItem1")});
+  help->addActions({Act("HelpItem1"), Act("ReadmeItem1"), Act("AboutItem1")});
 }
 
 void TKorvanForm1::BuildRibbon() {
@@ -250,7 +252,8 @@ void TKorvanForm1::BuildRibbon() {
   bsRibbon1->setObjectName(QStringLiteral("bsRibbon1"));
   bsRibbon1->setDocumentMode(true);
   bsRibbon1->addTab(
-      Scrollable(RibbonPage({RibbonGroup(QStringLiteral("Текущая схема"), {Act("MakeShemaItem1"), Act("SaveShemaItem1"), Act("DeleteShemaItem1")}),
+      Scrollable(RibbonPage({RibbonGroup(QStringLiteral("Текущая схема"), {Act("MakeShemaItem1"), Act("SaveShemaItem1"), Act("DeleteShemaItem1"),
+                                                                              Act("ExitItem1")}, 2),
                   RibbonGroup(QStringLiteral("Параметры"), {Act("SettingsItems1")}),
                   RibbonGroup(QStringLiteral("Импорт/экспорт"), {Act("OpenShemaItem1"), Act("SaveAsItem1"), Act("AddShemaInLisItem1"),
                                                                  Act("PrintItem1"), Act("SaveAsBitmapItem1"),
@@ -266,7 +269,7 @@ void TKorvanForm1::BuildRibbon() {
                                                                               Act("ZoomResetItem1"), Act("ZoomFitItem1")})})),
                     QStringLiteral("Инструменты"));
   bsRibbon1->addTab(Scrollable(RibbonPage({RibbonGroup(QStringLiteral("Документация"), {Act("HelpItem1")}),
-                                           RibbonGroup(QStringLiteral("Информация"), {Act("AboutItem1"), Act("WebPageItem1")})})),
+                                           RibbonGroup(QStringLiteral("Информация"), {Act("AboutItem1"), Act("ReadmeItem1")})})),
                     QStringLiteral("Справка"));
   bsRibbon1->setCurrentIndex(0);
   NameLibraryRibbonButtons();

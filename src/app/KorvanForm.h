@@ -156,7 +156,8 @@ class TKorvanForm1 : public QMainWindow {
   bool SaveSettings(const QString& path);
   void ShowSettingsDialog();
   void ShowAbout();
-  void OpenWebPage();
+  // The program's README beside the help.
+  void OpenReadme();
   void ShowHelp();
   QComboBox* ShemaList() const;
 

@@ -2,11 +2,13 @@
 
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 
 #include "app/CameraFrameSource.h"
+#include "app/HelpViewer.h"
 #include "dialogs/PhotoDialog.h"
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/ViewPictureDialog.h"
@@ -63,6 +65,20 @@ Answer QtPrompter::Ask(const QString& caption, const QString& text) {
 }
 
 void QtPrompter::OpenExternal(const QUrl& url) { QDesktopServices::openUrl(url); }
+
+void QtPrompter::OpenHelp(const QUrl& page) {
+  const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  if (!HtmlViewerAvailable(env, DesktopHtmlViewer(env))) {
+    Warn(QGuiApplication::applicationName().isEmpty() ? QStringLiteral("Korvan") : QGuiApplication::applicationName(),
+         QStringLiteral("Не найдена программа для просмотра справки (страниц HTML). Откройте файл справки в "
+                        "браузере:\n") +
+             QDir::toNativeSeparators(page.toLocalFile()));
+    return;
+  }
+  QString file = HelpFileToOpen(page, QDir::tempPath());
+  if (file.isEmpty()) file = page.toLocalFile();
+  QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
 
 bool QtPrompter::EditTableSettings(TableSettings& settings, bool countsEditable) {
   DropWaitCursors();
@@ -124,8 +140,8 @@ bool QtPrompter::EditSettings(SettingsDialogValues& values) {
   return true;
 }
 
-void QtPrompter::ShowAbout(const QString& title, const QString& versionLine, const QString& webAddress) {
-  TAboutDialog1 box(title, versionLine, webAddress, owner_);
+void QtPrompter::ShowAbout(const QString& title, const QString& versionLine, const QUrl& help, const QUrl& readme) {
+  TAboutDialog1 box(title, versionLine, help, readme, owner_);
   box.exec();
 }
 

@@ -17,6 +17,9 @@ class QtPrompter : public Prompter {
   Answer Ask(const QString& caption, const QString& text) override;
   bool Confirm(const QString& caption, const QString& text) override;
   void OpenExternal(const QUrl& url) override;
+  // The help page in a browser, at its place; when no program can show HTML, a message says so
+  // and where the document is.
+  void OpenHelp(const QUrl& page) override;
   bool EditTableSettings(TableSettings& settings, bool countsEditable) override;
   bool ChooseFont(stFont& font) override;
   bool EditArrowLines(ArrowLineSettings& settings) override;
@@ -32,7 +35,7 @@ class QtPrompter : public Prompter {
                        const QString& filter) override;
   std::optional<std::uint32_t> ChooseColor(std::uint32_t initial) override;
   bool EditSettings(SettingsDialogValues& values) override;
-  void ShowAbout(const QString& title, const QString& versionLine, const QString& webAddress) override;
+  void ShowAbout(const QString& title, const QString& versionLine, const QUrl& help, const QUrl& readme) override;
 
  private:
   QPointer<QWidget> owner_;

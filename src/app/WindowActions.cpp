@@ -61,7 +61,7 @@ std::vector<ActionRow> ActionRows() {
       {"ZoomFitItem1", QStringLiteral("По размеру окна"), QString(), none, &W::ZoomFitItem1Click},
       {"HelpItem1", QStringLiteral("Справка"), QString(), QKeySequence(Qt::Key_F1), &W::ShowHelp},
       {"AboutItem1", QStringLiteral("О программе..."), QStringLiteral("О программе"), none, &W::ShowAbout},
-      {"WebPageItem1", QStringLiteral("В Интернете"), QString(), none, &W::OpenWebPage},
+      {"ReadmeItem1", QStringLiteral("Описание программы"), QString(), none, &W::OpenReadme},
       // Editing of figures.
       {"UndoAction1", QStringLiteral("Отменить"), QString(), QKeySequence(Qt::CTRL | Qt::Key_Z),
        &W::UndoSpeedButton1Click},

@@ -1,5 +1,6 @@
 #include "dialogs/AboutDialog.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +12,7 @@
 
 namespace korvan {
 
-TAboutDialog1::TAboutDialog1(const QString& title, const QString& versionLine, const QString& webAddress,
+TAboutDialog1::TAboutDialog1(const QString& title, const QString& versionLine, const QUrl& help, const QUrl& readme,
                              QWidget* parent)
     : QDialog(parent) {
   setObjectName(QStringLiteral("AboutDialog1"));
@@ -28,15 +29,26 @@ TAboutDialog1::TAboutDialog1(const QString& title, const QString& versionLine, c
   ProductVersionPanel1->setObjectName(QStringLiteral("ProductVersionPanel1"));
   ProductVersionPanel1->setAlignment(Qt::AlignCenter);
 
-  auto* contacts = new QGroupBox(QStringLiteral("Контакты"));
+  auto* contacts = new QGroupBox(QStringLiteral("Документация"));
   auto* contactRows = new QVBoxLayout(contacts);
-  WebLabel1 = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(webAddress.toHtmlEscaped()));
-  WebLabel1->setObjectName(QStringLiteral("WebLabel1"));
-  WebLabel1->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-  // The address goes to the desktop through the one seam, like every document the editor opens.
-  connect(WebLabel1, &QLabel::linkActivated, this,
-          [](const QString& link) { CurrentPrompter().OpenExternal(QUrl(link)); });
-  contactRows->addWidget(WebLabel1);
+  // The documents go to the desktop through the one seam, like every document the editor opens.
+  const auto link = [&](const char* name, const QString& caption, const QUrl& url, bool isHelp) {
+    auto* label = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>")
+                                 .arg(QString::fromLatin1(url.toEncoded()).toHtmlEscaped(), caption.toHtmlEscaped()));
+    label->setObjectName(QString::fromLatin1(name));
+    label->setToolTip(QDir::toNativeSeparators(url.toLocalFile()));
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(label, &QLabel::linkActivated, this, [url, isHelp] {
+      if (isHelp)
+        CurrentPrompter().OpenHelp(url);
+      else
+        CurrentPrompter().OpenExternal(url);
+    });
+    contactRows->addWidget(label);
+    return label;
+  };
+  HelpLabel1 = link("HelpLabel1", QStringLiteral("Справка"), help, true);
+  ReadmeLabel1 = link("ReadmeLabel1", QStringLiteral("Описание программы (README)"), readme, false);
 
   CloseButton1 = new QPushButton(QStringLiteral("Закрыть"));
   CloseButton1->setObjectName(QStringLiteral("CloseButton1"));

@@ -9,6 +9,7 @@
 
 #include "dialogs/SchemeTextValidator.h"
 #include "model/EditorState.h"
+#include "library/HelpTopics.h"
 
 namespace korvan {
 namespace {
@@ -39,6 +40,8 @@ TInputBoxDialog1::TInputBoxDialog1(QWidget* parent) : QDialog(parent), EditWidth
   CancelButton1->setObjectName(QStringLiteral("CancelButton1"));
   // Enter belongs to the edit field alone; no button answers it on its own.
   for (QPushButton* b : {HelpButton1, OKButton1, CancelButton1}) b->setAutoDefault(false);
+  // The input box asks for scheme names: its help is the scheme list's.
+  connect(HelpButton1, &QPushButton::clicked, this, [] { ShowHelpTopic(help::kSchemes); });
   connect(OKButton1, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelButton1, &QPushButton::clicked, this, &QDialog::reject);
   connect(Edit1, &QLineEdit::returnPressed, this, &QDialog::accept);

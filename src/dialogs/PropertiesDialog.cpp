@@ -13,6 +13,7 @@
 
 #include "dialogs/SchemeTextValidator.h"
 #include "support/NamedObjects.h"
+#include "library/HelpTopics.h"
 
 namespace korvan {
 namespace {
@@ -117,9 +118,7 @@ void TPropertiesDialog1::OkButton1Click() {
   accept();
 }
 
-void TPropertiesDialog1::HelpButton1Click() {
-  // There is no help page for this dialog.
-}
+void TPropertiesDialog1::HelpButton1Click() { ShowHelpTopic(help::kDimensions); }
 
 void TPropertiesDialog1::keyPressEvent(QKeyEvent* event) {
   // An edit keeps the release of the keys it saw, so Esc and F1 act on their press, from any control.

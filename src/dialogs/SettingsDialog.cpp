@@ -17,6 +17,7 @@
 #include "dialogs/SchemeTextValidator.h"
 #include "model/ColorRef.h"
 #include "support/Prompter.h"
+#include "library/HelpTopics.h"
 
 namespace korvan {
 namespace {
@@ -166,6 +167,7 @@ TSettingsDialog1::TSettingsDialog1(QWidget* parent) : QDialog(parent) {
   CancelButton1->setObjectName(QStringLiteral("CancelButton1"));
   // Only the size edits accept on Enter; elsewhere Enter does nothing.
   for (QPushButton* b : {HelpButton1, OKButton1, CancelButton1}) b->setAutoDefault(false);
+  connect(HelpButton1, &QPushButton::clicked, this, [] { ShowHelpTopic(help::kSettings); });
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(HelpButton1);

@@ -15,6 +15,7 @@
 #include "model/ColorRef.h"
 #include "model/FontConversion.h"
 #include "support/Prompter.h"
+#include "library/HelpTopics.h"
 
 namespace korvan {
 namespace {
@@ -160,8 +161,7 @@ void TTablePropertiesDialog1::FontSpeedButton1Click() {
   }
 }
 
-// The help of this dialog is the editor's help document; the button itself opens nothing.
-void TTablePropertiesDialog1::HelpButton1Click() {}
+void TTablePropertiesDialog1::HelpButton1Click() { ShowHelpTopic(help::kTables); }
 
 void TTablePropertiesDialog1::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) {

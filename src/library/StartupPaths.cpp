@@ -69,6 +69,7 @@ EditorFolders ResolveEditorFolders(const QString& executableDir, const QString& 
   f.SampleFolder = f.Base + QStringLiteral("Sample/");
   // The help is the program's, not the user's: an installed one is read where the package put it.
   f.HelpFile = (installed ? shared : f.Base) + QStringLiteral("DOC/ShemaHelp.html");
+  f.ReadmeFile = (installed ? shared : f.Base) + QStringLiteral("DOC/README.md");
   QString folder = args.ShemaFolderArg;
   // Blanks before the "?" end the folder name as the file system of the estimate program ignores
   // them; a folder passed without its separator still gets names appended inside it.

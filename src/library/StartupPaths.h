@@ -23,6 +23,7 @@ struct EditorFolders {
   QString SettingsFile;   // Base + "Korvan.ini"
   QString SampleFolder;   // Base + "Sample/"
   QString HelpFile;       // Base + "DOC/ShemaHelp.html"
+  QString ReadmeFile;     // beside the help: "DOC/README.md"
   QString ShemaFolder;    // the folder of the schemes, with a trailing "/"
   bool UsingFallback = false;  // Base is the per-user folder, not the one next to the program
 };

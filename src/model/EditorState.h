@@ -73,7 +73,6 @@ struct EditorState {
   QString VersionText = QStringLiteral("Версия 1.0");
   QString VersionDate = QStringLiteral("14-06-2018");
   // The maker's web page, opened by "В Интернете" and the about box.
-  QString WebAddress = QStringLiteral("https://korvan.example.org/");
 
   // Paths; folders end with "/".
   QString ShemaFolder;

@@ -32,6 +32,8 @@ void ConsolePrompter::OpenExternal(const QUrl& url) {
   Print(url.toString());
 }
 
+void Prompter::OpenHelp(const QUrl& page) { OpenExternal(page); }
+
 bool Prompter::Confirm(const QString& caption, const QString& text) { return Ask(caption, text) == Answer::Yes; }
 
 bool Prompter::EditTableSettings(TableSettings&, bool) { return false; }
@@ -47,7 +49,7 @@ std::optional<std::uint32_t> Prompter::ChooseColor(std::uint32_t) { return std::
 
 bool Prompter::EditSettings(SettingsDialogValues&) { return false; }
 
-void Prompter::ShowAbout(const QString&, const QString&, const QString&) {}
+void Prompter::ShowAbout(const QString&, const QString&, const QUrl&, const QUrl&) {}
 bool Prompter::ChooseFont(stFont&) { return false; }
 bool Prompter::EditArrowLines(ArrowLineSettings&) { return false; }
 void Prompter::ViewPicture(const QImage&) {}

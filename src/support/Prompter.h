@@ -36,6 +36,9 @@ class Prompter {
   virtual bool Confirm(const QString& caption, const QString& text);
   // Opens a document or an address with the desktop's associated program.
   virtual void OpenExternal(const QUrl& url) = 0;
+  // Shows a page of the help document (a local HTML file; the fragment names the place in it).
+  // Unless overridden it is OpenExternal's.
+  virtual void OpenHelp(const QUrl& page);
   // The table dialog preset from settings; true with settings replaced when the user accepts.
   // countsEditable false shows the counts without letting them change. Without a window to show
   // it in, the dialog counts as cancelled.
@@ -58,8 +61,8 @@ class Prompter {
   virtual std::optional<std::uint32_t> ChooseColor(std::uint32_t initial);
   // The settings dialog over values; true when accepted, values then holding the result.
   virtual bool EditSettings(SettingsDialogValues& values);
-  // The about box.
-  virtual void ShowAbout(const QString& title, const QString& versionLine, const QString& webAddress);
+  // The about box, linking the help document and the README.
+  virtual void ShowAbout(const QString& title, const QString& versionLine, const QUrl& help, const QUrl& readme);
   // The property panel's dialogs: the font dialog opened with font, the figure properties dialog
   // with settings; true with the value replaced when the user confirms. Without a window they
   // count as cancelled.

@@ -121,8 +121,9 @@ bool ScriptedPrompter::EditSettings(SettingsDialogValues& values) {
   return settings_.takeFirst()(values);
 }
 
-void ScriptedPrompter::ShowAbout(const QString& title, const QString& versionLine, const QString& webAddress) {
-  shown.append({Shown::About, title, versionLine, webAddress});
+void ScriptedPrompter::ShowAbout(const QString& title, const QString& versionLine, const QUrl& help, const QUrl& readme) {
+  shown.append({Shown::About, title, versionLine, help.toString()});
+  aboutReadme.append(readme);
 }
 
 }  // namespace korvan::test

@@ -45,7 +45,9 @@ class ScriptedPrompter : public Prompter {
                        const QString& filter) override;
   std::optional<std::uint32_t> ChooseColor(std::uint32_t initial) override;
   bool EditSettings(SettingsDialogValues& values) override;
-  void ShowAbout(const QString& title, const QString& versionLine, const QString& webAddress) override;
+  // Recorded with the help page as initial; the README goes to aboutReadme.
+  void ShowAbout(const QString& title, const QString& versionLine, const QUrl& help, const QUrl& readme) override;
+  QList<QUrl> aboutReadme;
 
   void QueueAnswer(Answer a) { answers_.append(a); }
   // Runs while a question is open, before it is answered: what a real message box's own event

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
+#include <QFile>
 #include <QTest>
 #include <QToolButton>
 
@@ -21,6 +23,8 @@
 #include "dialogs/PropertiesDialog.h"
 #include "dialogs/SchemeTextValidator.h"
 #include "dialogs/SettingsDialog.h"
+#include "dialogs/TablePropertiesDialog.h"
+#include "library/HelpTopics.h"
 
 namespace korvan {
 namespace {
@@ -206,23 +210,74 @@ TEST_F(SettingsDialogTest, ColourButtonsAskForAColourStartingFromTheirPanel) {
   EXPECT_EQ(dialog_.Values().StrelkiColor, 0x808080u);
 }
 
-TEST(AboutBox, ShowsTheTitleAndVersionAndOpensItsWebAddress) {
+// The box links the help and the README, no web address.
+TEST(AboutBox, ShowsTheTitleAndVersionAndOpensTheHelpAndTheReadme) {
   test::ScriptedPrompter prompter;
   ScopedPrompter scope(&prompter);
-  TAboutDialog1 box(QStringLiteral("Korvan"), QStringLiteral("Версия 1.0 от 14-06-2018"),
-                    QStringLiteral("https://korvan.example.org/"));
+  const QUrl help = QUrl::fromLocalFile(QStringLiteral("/usr/share/korvan/Korvan/DOC/ShemaHelp.html"));
+  const QUrl readme = QUrl::fromLocalFile(QStringLiteral("/usr/share/korvan/Korvan/DOC/README.md"));
+  TAboutDialog1 box(QStringLiteral("Korvan"), QStringLiteral("Версия 1.0 от 14-06-2018"), help, readme);
   box.show();
   EXPECT_EQ(box.windowTitle(), QStringLiteral("О программе"));
   EXPECT_EQ(box.ProductNamePanel1->text(), QStringLiteral("Korvan"));
   EXPECT_EQ(box.ProductVersionPanel1->text(), QStringLiteral("Версия 1.0 от 14-06-2018"));
-  emit box.WebLabel1->linkActivated(QStringLiteral("https://korvan.example.org/"));
-  ASSERT_EQ(prompter.opened.size(), 1);
-  EXPECT_EQ(prompter.opened[0], QUrl(QStringLiteral("https://korvan.example.org/")));
+  for (const QLabel* label : box.findChildren<QLabel*>()) {
+    EXPECT_FALSE(label->text().contains(QStringLiteral("http"))) << label->text().toStdString();
+    EXPECT_FALSE(label->text().contains(QStringLiteral("example"))) << label->text().toStdString();
+  }
+  emit box.HelpLabel1->linkActivated(box.HelpLabel1->text());
+  emit box.ReadmeLabel1->linkActivated(box.ReadmeLabel1->text());
+  ASSERT_EQ(prompter.opened.size(), 2);
+  EXPECT_EQ(prompter.opened[0], help);
+  EXPECT_EQ(prompter.opened[1], readme);
   QTest::keyClick(&box, Qt::Key_Escape);
   EXPECT_FALSE(box.isVisible());
   box.show();
   box.CloseButton1->click();
   EXPECT_FALSE(box.isVisible());
+}
+
+// Each dialog's "Справка" and F1 open the help document at the dialog's own place; a missing
+// document is told.
+TEST(DialogHelp, TheHelpButtonAndF1OpenTheHelpAtTheDialogsPlace) {
+  test::ScriptedPrompter prompter;
+  ScopedPrompter scope(&prompter);
+  QTemporaryDir docs;
+  const QString document = docs.filePath(QStringLiteral("ShemaHelp.html"));
+  QFile file(document);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  SetHelpFile(document, QStringLiteral("Korvan"));
+  TInputBoxDialog1 input;
+  TSettingsDialog1 settings;
+  TPropertiesDialog1 properties;
+  TTablePropertiesDialog1 table;
+  const struct {
+    QDialog* dialog;
+    QString anchor;
+  } cases[] = {{&input, help::kSchemes}, {&settings, help::kSettings}, {&properties, help::kDimensions},
+               {&table, help::kTables}};
+  for (const auto& c : cases) {
+    c.dialog->show();
+    prompter.opened.clear();
+    c.dialog->findChild<QPushButton*>(QStringLiteral("HelpButton1"))->click();
+    QTest::keyClick(c.dialog, Qt::Key_F1);
+    ASSERT_EQ(prompter.opened.size(), 2) << c.anchor.toStdString();
+    for (const QUrl& url : prompter.opened) {
+      EXPECT_EQ(url.toLocalFile(), document);
+      EXPECT_EQ(url.fragment(), c.anchor);
+    }
+    EXPECT_TRUE(c.dialog->isVisible());  // the help leaves the dialog open
+    c.dialog->hide();
+  }
+  SetHelpFile(document + QStringLiteral(".missing"), QStringLiteral("Korvan"));
+  prompter.opened.clear();
+  settings.show();
+  settings.HelpButton1->click();
+  EXPECT_TRUE(prompter.opened.isEmpty());
+  ASSERT_FALSE(prompter.shown.isEmpty());
+  EXPECT_EQ(prompter.shown.last().text, QStringLiteral("Файл не найден: ") + document + QStringLiteral(".missing"));
+  SetHelpFile(QString(), QString());
 }
 
 // Every text field of the dialogs refuses what a scheme file cannot hold, typed or pasted, and

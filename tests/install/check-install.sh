@@ -16,7 +16,7 @@ id=org.korvan.Korvan
 expected=(
   bin/korvan bin/korvan-cli
   share/korvan/Korvan/Sample/Комната.kvn share/korvan/Korvan/Sample/Кровля.kvn share/korvan/Korvan/Sample/Фигуры.kvn
-  share/korvan/Korvan/DOC/ShemaHelp.html
+  share/korvan/Korvan/DOC/ShemaHelp.html share/korvan/Korvan/DOC/README.md
   share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/mime/packages/$id.xml
   share/icons/hicolor/scalable/apps/$id.svg
 )

@@ -630,16 +630,31 @@ TEST_F(LibraryWindowTest, F1OpensTheHelpDocumentOrSaysItIsMissing) {
   EXPECT_EQ(prompter_.shown.size(), 1);
 }
 
-TEST_F(LibraryWindowTest, TheAboutBoxShowsTheVersionLineAndTheWebButtonOpensTheAddress) {
+TEST_F(LibraryWindowTest, TheAboutBoxLinksTheHelpAndTheReadmeWhichItsButtonOpens) {
   auto form = Start();
   form->findChild<QAction*>(QStringLiteral("AboutItem1"))->trigger();
   ASSERT_EQ(prompter_.shown.size(), 1);
   EXPECT_EQ(prompter_.shown[0].kind, Shown::About);
   EXPECT_EQ(prompter_.shown[0].caption, QStringLiteral("Korvan"));
   EXPECT_EQ(prompter_.shown[0].text, QStringLiteral("Версия 1.0 от 14-06-2018"));
-  form->findChild<QAction*>(QStringLiteral("WebPageItem1"))->trigger();
+  const QString docs = exe_.path() + QStringLiteral("/Korvan/DOC/");
+  EXPECT_EQ(QUrl(prompter_.shown[0].initial), QUrl::fromLocalFile(docs + QStringLiteral("ShemaHelp.html")));
+  ASSERT_EQ(prompter_.aboutReadme.size(), 1);
+  EXPECT_EQ(prompter_.aboutReadme[0], QUrl::fromLocalFile(docs + QStringLiteral("README.md")));
+  // The ribbon's button opens the README, or says it is missing.
+  auto* readme = form->findChild<QAction*>(QStringLiteral("ReadmeItem1"));
+  ASSERT_NE(readme, nullptr);
+  readme->trigger();
+  ASSERT_EQ(prompter_.shown.size(), 2);
+  EXPECT_EQ(prompter_.shown[1].text, QStringLiteral("Файл не найден: ") + docs + QStringLiteral("README.md"));
+  ASSERT_TRUE(QDir().mkpath(docs));
+  QFile file(docs + QStringLiteral("README.md"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  readme->trigger();
   ASSERT_EQ(prompter_.opened.size(), 1);
-  EXPECT_EQ(prompter_.opened[0], QUrl(prompter_.shown[0].initial));
+  EXPECT_EQ(prompter_.opened[0], QUrl::fromLocalFile(docs + QStringLiteral("README.md")));
+  EXPECT_EQ(form->findChild<QAction*>(QStringLiteral("WebPageItem1")), nullptr);
 }
 
 TEST_F(LibraryWindowTest, CommandsCarryTheirCaptionsShortcutsAndButtons) {
@@ -674,7 +689,8 @@ TEST_F(LibraryWindowTest, CommandsCarryTheirCaptionsShortcutsAndButtons) {
       {"SettingsSpeedButton1", QStringLiteral("Настройки")},
       {"HelpIButton1", QStringLiteral("Справка")},
       {"AboutSpeedButton1", QStringLiteral("О программе")},
-      {"bsSkinSpeedButton1", QStringLiteral("В Интернете")},
+      {"ReadmeSpeedButton1", QStringLiteral("Описание программы")},
+      {"ExitSpeedButton1", QStringLiteral("Выход")},
   };
   for (const auto& [name, text] : buttons) {
     auto* button = form->findChild<QToolButton*>(QString::fromLatin1(name));

@@ -64,6 +64,7 @@ TEST(EditorFolders, AnInstalledProgramWorksInTheUserFolderFromTheSharedTree) {
   EXPECT_EQ(f.ShemaFolder, user.path() + QStringLiteral("/Korvan/Sample/"));
   EXPECT_TRUE(QFileInfo::exists(user.path() + QStringLiteral("/Korvan/Sample/Комната.kvn")));
   EXPECT_EQ(f.HelpFile, prefix.filePath(QStringLiteral("share/korvan/Korvan/DOC/ShemaHelp.html")));
+  EXPECT_EQ(f.ReadmeFile, prefix.filePath(QStringLiteral("share/korvan/Korvan/DOC/README.md")));
   EXPECT_FALSE(QFileInfo::exists(prefix.filePath(QStringLiteral("bin/Korvan"))));
 }
 

@@ -35,7 +35,7 @@ void TKorvanForm1::NameLibraryRibbonButtons() {
       {Act("SaveAsItem1"), "SaveAsSpeedButton1"},          {Act("AddShemaInLisItem1"), "AddShemaInListSpeedButton1"},
       {Act("ClearAllItem1"), "ClearAllSpeedButton1"},      {Act("SettingsItems1"), "SettingsSpeedButton1"},
       {Act("HelpItem1"), "HelpIButton1"},                  {Act("AboutItem1"), "AboutSpeedButton1"},
-      {Act("WebPageItem1"), "bsSkinSpeedButton1"}};
+      {Act("ReadmeItem1"), "ReadmeSpeedButton1"},          {Act("ExitItem1"), "ExitSpeedButton1"}};
   for (QToolButton* button : bsRibbon1->findChildren<QToolButton*>())
     for (const auto& [action, name] : names)
       if (button->defaultAction() == action) button->setObjectName(QString::fromLatin1(name));
