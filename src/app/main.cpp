@@ -2,29 +2,52 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QTranslator>
 
-#include <new>
+#include <cstdio>
+#include <exception>
 
 #include "app/KorvanForm.h"
 #include "document/SchemeDocument.h"
 #include "support/Prompter.h"
+#include "support/UnexpectedError.h"
 
 namespace {
 
-// A scheme too large for the memory left must not end the program with the user's other work in
-// it: an event whose handling ran out of memory is told and dropped, and the window goes on.
+constexpr int kUnexpectedExit = 3;
+
+// Also on stderr: a message box is not seen without a display, and a user's report may carry the log.
+void TellUnexpected(const QString& text) {
+  std::fprintf(stderr, "Korvan: %s\n", text.toUtf8().constData());
+  std::fflush(stderr);
+  static bool telling = false;
+  if (telling) return;  // thrown again while the box is up: the console has it
+  telling = true;
+  while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+  QMessageBox::critical(nullptr, QStringLiteral("Korvan"), text + QStringLiteral("\n\nПрограмма будет закрыта."));
+  telling = false;
+}
+
+// Qt's event loop cannot pass exceptions on. A scheme too large for the memory left must not end
+// the program with the user's other work in it: that event is told and dropped, and the window
+// goes on. Any other exception is told and the program ends, since what threw may have left the
+// scheme half changed.
 class KorvanApplication final : public QApplication {
  public:
   using QApplication::QApplication;
   bool notify(QObject* receiver, QEvent* event) override {
-    try {
-      return QApplication::notify(receiver, event);
-    } catch (const std::bad_alloc&) {
-      korvan::CurrentPrompter().Warn(QStringLiteral("Korvan"), korvan::kOutOfMemoryText);
-      return false;
-    }
+    return korvan::DeliverGuarded([&] { return QApplication::notify(receiver, event); },
+                                  [](bool outOfMemory, const QString& text) {
+                                    if (outOfMemory) {
+                                      korvan::CurrentPrompter().Warn(QStringLiteral("Korvan"),
+                                                                     korvan::kOutOfMemoryText);
+                                      return;
+                                    }
+                                    TellUnexpected(text);
+                                    QCoreApplication::exit(kUnexpectedExit);
+                                  });
   }
 };
 
@@ -48,8 +71,14 @@ int main(int argc, char* argv[]) {
   env.userDataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
   env.arguments = QCoreApplication::arguments().mid(1);
 
-  korvan::TKorvanForm1 form(env);
-  form.FormCreate();
-  form.show();
-  return QApplication::exec();
+  // Outside the event loop (building the window, or past notify) an exception is told the same way.
+  try {
+    korvan::TKorvanForm1 form(env);
+    form.FormCreate();
+    form.show();
+    return QApplication::exec();
+  } catch (...) {
+    TellUnexpected(korvan::UnexpectedErrorText(std::current_exception()));
+    return kUnexpectedExit;
+  }
 }

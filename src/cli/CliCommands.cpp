@@ -8,7 +8,7 @@ namespace {
 
 int Version(const QStringList& args, Streams& io) {
   if (!args.isEmpty()) {
-    io.err << "korvan-cli version: no arguments expected\n";
+    io.err << "korvan-cli version: аргументы не нужны\n";
     return kExitUsage;
   }
   io.out << "Korvan 1.0\n";

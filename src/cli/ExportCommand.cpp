@@ -22,7 +22,7 @@ int Export(const QStringList& args, Streams& io) {
     if (a == QLatin1String("--no-sheet")) {
       sheet = false;
     } else if (a.startsWith(QLatin1String("--"))) {
-      io.err << "korvan-cli export: unknown option " << TerminalSafe(a) << '\n' << kUsage;
+      io.err << "korvan-cli export: неизвестный ключ " << TerminalSafe(a) << '\n' << kUsage;
       return kExitUsage;
     } else {
       files.append(a);
@@ -36,8 +36,8 @@ int Export(const QStringList& args, Streams& io) {
   const QString suffix = QFileInfo(out).suffix().toLower();
   const std::optional<ImageFileFormat> picture = ImageFormatForPath(out);
   if (suffix != QLatin1String("pdf") && suffix != QLatin1String("svg") && !picture) {
-    io.err << "korvan-cli export: the output must be a .pdf, .svg, .png, .bmp or .jpg file: " << TerminalSafe(out)
-           << '\n';
+    io.err << "korvan-cli export: схема сохраняется только в файл .pdf, .svg, .png, .bmp или .jpg: "
+           << TerminalSafe(out) << '\n';
     return kExitUsage;
   }
 

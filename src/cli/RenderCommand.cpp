@@ -26,12 +26,12 @@ int Render(const QStringList& args, Streams& io) {
       bool ok = false;
       select = i + 1 < args.size() ? args[i + 1].toInt(&ok) : 0;
       if (!ok || select < 1) {
-        io.err << "korvan-cli render: --select needs a figure number from 1\n" << kUsage;
+        io.err << "korvan-cli render: после --select нужен номер фигуры, начиная с 1\n" << kUsage;
         return kExitUsage;
       }
       ++i;
     } else if (a.startsWith(QLatin1String("--"))) {
-      io.err << "korvan-cli render: unknown option " << a << '\n' << kUsage;
+      io.err << "korvan-cli render: неизвестный ключ " << TerminalSafe(a) << '\n' << kUsage;
       return kExitUsage;
     } else {
       files.append(a);
@@ -43,7 +43,8 @@ int Render(const QStringList& args, Streams& io) {
   }
   const std::optional<ImageFileFormat> format = ImageFormatForPath(files[1]);
   if (!format) {
-    io.err << "korvan-cli render: the picture must be a .bmp, .png or .jpg file: " << TerminalSafe(files[1]) << '\n';
+    io.err << "korvan-cli render: рисунок сохраняется только в файл .bmp, .png или .jpg: " << TerminalSafe(files[1])
+           << '\n';
     return kExitUsage;
   }
 
@@ -53,8 +54,7 @@ int Render(const QStringList& args, Streams& io) {
   stScena scene = doc.Scene();
   EditorState state = doc.State();
   if (select > static_cast<int>(scene.Figures.size())) {
-    io.err << "korvan-cli render: the scheme has " << scene.Figures.size() << " figures, no figure " << select
-           << '\n';
+    io.err << "korvan-cli render: фигуры " << select << " нет, в схеме фигур: " << scene.Figures.size() << '\n';
     return kExitUsage;
   }
   if (select > 0) scene.Figures[static_cast<std::size_t>(select - 1)].Selected = true;
@@ -62,7 +62,8 @@ int Render(const QStringList& args, Streams& io) {
 
   QImage bitmap;
   if (!ResizeSceneBitmap(bitmap, state)) {
-    io.err << "korvan-cli render: no memory for a " << state.ImageWidth << 'x' << state.ImageHeight << " image\n";
+    io.err << "korvan-cli render: недостаточно памяти для рисунка " << state.ImageWidth << 'x' << state.ImageHeight
+           << '\n';
     return kExitFailure;
   }
   ScenePainter painter;

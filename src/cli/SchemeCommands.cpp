@@ -79,8 +79,10 @@ int Resave(const QStringList& args, Streams& io) {
     io.err << "usage: korvan-cli resave IN.kvn OUT.kvn\n";
     return kExitUsage;
   }
+  // The file gets the values the editor shows and would save, not stale ones the input stored; an
+  // empty table stays empty, since a proposed name is the editor's offer, not the scheme's content.
   SchemeDocument doc;
-  if (const int rc = LoadForCommand(args[0], doc, SchemeLoad::Verbatim, io); rc != kExitOk) return rc;
+  if (const int rc = LoadForCommand(args[0], doc, SchemeLoad::Values, io); rc != kExitOk) return rc;
   if (const SchemeDocument::SaveResult saved = doc.Save(args[1]); !saved.Saved) {
     io.err << "Не удалось сохранить схему: " << TerminalSafe(args[1]) << ": " << TerminalSafe(saved.Problem) << '\n';
     return kExitFailure;
@@ -92,6 +94,7 @@ int Resave(const QStringList& args, Streams& io) {
 
 const CliCommand kReportCommand{"report", "FILE.kvn",
                                 "print the scheme, its figures and formulas as tab-separated lines", &Report};
-const CliCommand kResaveCommand{"resave", "IN.kvn OUT.kvn", "read a scheme and write it again", &Resave};
+const CliCommand kResaveCommand{"resave", "IN.kvn OUT.kvn",
+                                "read a scheme and write it again, its formula values recomputed", &Resave};
 
 }  // namespace korvan::cli

@@ -1,6 +1,7 @@
 // korvan-cli: the editor's core without a window, for batch work and for black-box tests.
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QTextStream>
 
 #include <cerrno>
@@ -42,6 +43,9 @@ void PrintHelp(QTextStream& out) {
 int main(int argc, char* argv[]) {
   // Painting needs fonts, which need a GUI application; a console tool must not need a display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Qt's and its image libraries' own diagnostics ("libpng error: Write Error") are English and
+  // repeat what the tool tells in its own words; QT_LOGGING_RULES brings them back for a developer.
+  QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false\n*.critical=false"));
   QGuiApplication app(argc, argv);
   // A closed pipe is reported as a failed write (EPIPE), not a silent death by signal.
   std::signal(SIGPIPE, SIG_IGN);
@@ -70,6 +74,6 @@ int main(int argc, char* argv[]) {
     }
     return Finish(out, err, rc);
   }
-  err << "korvan-cli: unknown command \"" << korvan::TerminalSafe(name) << "\"; see korvan-cli --help\n";
+  err << "korvan-cli: неизвестная команда \"" << korvan::TerminalSafe(name) << "\"; список команд: korvan-cli --help\n";
   return korvan::cli::kExitUsage;
 }

@@ -45,8 +45,8 @@ inline constexpr SchemeChanges kWholeScheme = SchemeChanges(SchemeChange::Figure
 // How a scheme file's formula rows are completed on loading.
 enum class SchemeLoad {
   Editor,    // values recomputed, an empty table gets a proposed name (what the editor shows)
-  Values,    // values recomputed, an empty table stays empty (reports)
-  Verbatim,  // the rows exactly as stored (re-saving, rendering)
+  Values,    // values recomputed, an empty table stays empty (reports, exports, re-saving)
+  Verbatim,  // the rows exactly as stored (rendering, which shows no rows)
 };
 
 // Why a scheme too large for the memory left was not opened.

@@ -56,8 +56,11 @@ PictureLoad LoadPictureFile(const QString& path) {
   {
     QImageReader header(&file, format);
     header.setAutoDetectImageFormat(false);
+    header.setAutoTransform(true);
     QSize size = kind == PictureFileKind::Bmp ? BmpHeaderSize(file.peek(26)) : QSize();
     if (!size.isValid()) size = header.size();
+    // The stored size is that of the unturned image; the user knows the picture upright.
+    if (header.transformation() & QImageIOHandler::TransformationRotate90) size.transpose();
     if (!size.isValid() || size.isEmpty()) {
       result.error = damaged;
       return result;
@@ -85,6 +88,8 @@ PictureLoad LoadPictureFile(const QString& path) {
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, format);
   reader.setAutoDetectImageFormat(false);
+  // A phone camera stores its photos as the sensor saw them and says in EXIF how to turn them.
+  reader.setAutoTransform(true);
   QImage image = reader.read();
   if (image.isNull()) {
     result.error = damaged;

@@ -21,8 +21,8 @@ struct PictureLoad {
   bool Ok() const { return error.isEmpty(); }
 };
 
-// Reads a BMP or JPEG file. Fails with a message, never with a partial picture, when the
-// extension is another one, the file cannot be read, its image is too large, or its data do not
+// Reads a BMP or JPEG file, turned upright as its EXIF orientation says. Fails with a message, never with a partial
+// picture, when the extension is another one, the file cannot be read, its image is too large, or its data do not
 // decode as the format its extension names (a truncated BMP included).
 PictureLoad LoadPictureFile(const QString& path);
 

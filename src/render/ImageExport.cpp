@@ -1,5 +1,6 @@
 #include "render/ImageExport.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
 
@@ -22,18 +23,21 @@ bool SaveSceneImage(const QImage& bitmap, const QString& path, ImageFileFormat f
     return false;
   };
   if (bitmap.isNull()) return fail(QStringLiteral("рисунок пуст"));
+  // Encoded in memory first, so that a file that cannot be written is told once, in the editor's
+  // words: the image libraries print their own English complaints about a failed write.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, format == ImageFileFormat::Png    ? QByteArrayLiteral("png")
+                               : format == ImageFileFormat::Jpeg ? QByteArrayLiteral("jpg")
+                                                                 : QByteArrayLiteral("bmp"));
+  // Thin lines and small labels smear at the usual JPEG quality.
+  if (format == ImageFileFormat::Jpeg) writer.setQuality(95);
+  if (!writer.write(bitmap.convertToFormat(QImage::Format_RGB32)))
+    return fail(QStringLiteral("рисунок не удалось закодировать"));
   QString reason;
   const bool written = WriteFileAtomically(
-      path,
-      [&](QIODevice& file) {
-        QImageWriter writer(&file, format == ImageFileFormat::Png    ? QByteArrayLiteral("png")
-                                   : format == ImageFileFormat::Jpeg ? QByteArrayLiteral("jpg")
-                                                                     : QByteArrayLiteral("bmp"));
-        // Thin lines and small labels smear at the usual JPEG quality.
-        if (format == ImageFileFormat::Jpeg) writer.setQuality(95);
-        return writer.write(bitmap.convertToFormat(QImage::Format_RGB32));
-      },
-      &reason);
+      path, [&](QIODevice& file) { return file.write(bytes) == bytes.size(); }, &reason);
   return written || fail(reason);
 }
 

@@ -12,10 +12,14 @@
 
 namespace korvan {
 
-// write fills the open temporary file and returns false when it could not. False when anything
-// failed, the old file then as it was; reason, when given, says why in Russian.
+// write fills the open temporary file and returns false when it could not; a write into it that
+// does not go through whole fails the file even when write ignores it. False when anything failed,
+// the old file then as it was; reason, when given, says why in Russian.
 bool WriteFileAtomically(const QString& path, const std::function<bool(QIODevice& file)>& write,
                          QString* reason = nullptr);
+
+// The reason given when write failed without a system error or a failed write to the file.
+inline const QString kWriterFailedText = QStringLiteral("Данные для файла не удалось подготовить");
 
 // The reason given for a target that is not a regular file.
 inline const QString kNotARegularFileText = QStringLiteral("Это не обычный файл");

@@ -357,12 +357,12 @@ namespace {
 
 // Byte counters that cannot overflow within a block let the compiler compare 16 or 32 bytes at a
 // time; std::count widens every lane to 64 bits and runs at a third of the speed.
-size_t CountNewlines(const char* p, qsizetype n) {
+size_t CountLineEnds(const char* p, qsizetype n, char lineEnd) {
   size_t total = 0;
   while (n > 0) {
     const qsizetype m = std::min<qsizetype>(n, 255);
     uint8_t count = 0;
-    for (qsizetype i = 0; i < m; ++i) count = uint8_t(count + (p[i] == '\n'));
+    for (qsizetype i = 0; i < m; ++i) count = uint8_t(count + (p[i] == lineEnd));
     total += count;
     p += m;
     n -= m;
@@ -376,14 +376,18 @@ size_t CountNewlines(const char* p, qsizetype n) {
 // structure is read from the bytes with memchr, and decoding is a separate tight loop.
 void IniDocument::Data::Scan(const char* p, qsizetype n) {
   const HashTables& hashing = Hashing();
+  // A file without a single LF but with CRs has its lines ended by CR alone, and the profile
+  // functions read it so. Where there is an LF, a CR ends nothing by itself: one before the LF
+  // belongs to the line end, any other stays in its line.
+  const char lineEnd = n > 0 && !std::memchr(p, '\n', size_t(n)) && std::memchr(p, '\r', size_t(n)) ? '\r' : '\n';
   // One record per line, reserved exactly: growing a vector of 400,000 records copies and
   // touches far more memory than counting the line ends does.
-  lines.reserve(CountNewlines(p, n) + 1);
+  lines.reserve(CountLineEnds(p, n, lineEnd) + 1);
   Section* current = nullptr;
 
   qsizetype pos = 0;
   while (pos < n) {
-    const char* nl = static_cast<const char*>(std::memchr(p + pos, '\n', size_t(n - pos)));
+    const char* nl = static_cast<const char*>(std::memchr(p + pos, lineEnd, size_t(n - pos)));
     const qsizetype next = nl ? (nl - p) + 1 : n;
     qsizetype end = nl ? (nl - p) : n;
     if (end > pos && p[end - 1] == '\r') --end;

@@ -106,6 +106,7 @@ class IniDocument {
   // Replaces the content by the parse of bytes (Windows-1251). Never fails: any byte sequence
   // gives some document. Lines without "=" and lines before the first section are kept as they
   // are and written back, but are not keys. For duplicate sections or keys the first one wins.
+  // Lines end in LF or CR LF; in a file without any LF, each CR ends a line.
   void Parse(QByteArrayView bytes);
   // The file in the profile layout: CR LF line ends, one empty line after each section.
   QByteArray Serialize() const;

@@ -13,6 +13,8 @@
 
 #include "common/CliRunner.h"
 #include "common/QtPrinters.h"
+#include "document/SchemeDocument.h"
+#include "model/SchemeFile.h"
 #include "support/Cp1251.h"
 
 namespace {
@@ -220,6 +222,52 @@ TEST(Cli, ResaveWritesTheSameBytes) {
   EXPECT_EQ(device.code, 1);
   EXPECT_TRUE(device.err.contains(QStringLiteral("/dev/null: Это не обычный файл"))) << device.err.toStdString();
   EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/null")).isFile());
+}
+
+TEST(Cli, ResaveWritesTheValuesTheEditorComputes) {
+  QTemporaryDir dir;
+  const QString in = dir.filePath(QStringLiteral("stale.kvn"));
+  const QString out = dir.filePath(QStringLiteral("out.kvn"));
+  // F1 stores a stale value, F2 none at all, C is a cycle whose stored value must go, and E has no
+  // formula but a value left over.
+  const QString text = QStringLiteral(
+      "[COMMON]\r\nFormatFile=KVN 1.0\r\nFigCount=1\r\n\r\n[FIG_1]\r\nName=A\r\nVid=2\r\nWidth=2\r\n"
+      "Height=3\r\n\r\n[Formula_1]\r\nName=F1\r\nFormula=F2*2\r\nValue=1\r\n\r\n[Formula_2]\r\nName=F2\r\n"
+      "Formula=A_Площадь+1\r\n\r\n[Formula_3]\r\nName=C\r\nFormula=C+1\r\nValue=5\r\n\r\n"
+      "[Formula_4]\r\nName=E\r\nFormula=\r\nValue=9\r\n\r\n[Formula]\r\nCount=4\r\n");
+  QByteArray bytes;
+  ASSERT_TRUE(korvan::cp1251::Encode(text, bytes));
+  QFile f(in);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+  f.close();
+
+  const CliRun r = Cli({QStringLiteral("resave"), in, out});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_FALSE(r.err.contains(QStringLiteral("Формула"))) << r.err.toStdString();  // a cycle is no message here
+
+  // What the file now stores, read without any recomputation...
+  korvan::stScena scene;
+  korvan::FormulaGrid stored;
+  korvan::EditorState state;
+  ASSERT_TRUE(korvan::LoadShemaFile(out, scene, stored, state));
+  // ...is what the editor's table shows for the input.
+  korvan::SchemeDocument editor;
+  ASSERT_TRUE(editor.Load(in, korvan::SchemeLoad::Editor));
+  ASSERT_EQ(stored.size(), editor.Rows().size());
+  const QStringList expected = {QStringLiteral("14.0"), QStringLiteral("7.0"), QString(), QString()};
+  for (int i = 0; i < stored.size(); ++i) {
+    EXPECT_EQ(stored[i].value(0), editor.Rows()[i].value(0)) << i;
+    EXPECT_EQ(stored[i].value(1), editor.Rows()[i].value(1)) << i;
+    EXPECT_EQ(stored[i].value(2), editor.Rows()[i].value(2)) << i;
+    EXPECT_EQ(stored[i].value(2), expected.value(i)) << i;
+  }
+  // The figures are written back untouched, and a second resave changes nothing.
+  ASSERT_EQ(scene.Figures.size(), 1u);
+  EXPECT_EQ(scene.Figures[0].Name, QStringLiteral("A"));
+  const QString again = dir.filePath(QStringLiteral("again.kvn"));
+  ASSERT_EQ(Cli({QStringLiteral("resave"), out, again}).code, 0);
+  EXPECT_EQ(ReadBytes(again), ReadBytes(out));
 }
 
 }  // namespace

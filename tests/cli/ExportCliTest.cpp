@@ -1,6 +1,7 @@
 // korvan-cli export run as a process: PDF pages with the drawing and the calculation sheet, the
 // drawing as SVG against the editor's own painting, pictures without marks.
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -9,6 +10,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 #include "common/CliRunner.h"
 #include "common/QtPrinters.h"
@@ -150,6 +154,30 @@ TEST(ExportCli, TheSvgMatchesTheRenderedPicture) {
   EXPECT_EQ(back.pixel(2, 2), painted.pixel(2, 2));  // the background
 }
 
+TEST(ExportCli, AWriteCutShortIsToldOnceInRussian) {
+  // The file may not grow past 1 KB: every export fails in the middle of its write. The image
+  // libraries' own English complaints must not reach the console, and no truncated file is left.
+  QTemporaryDir dir;
+  for (const char* name : {"x.png", "x.jpg", "x.bmp", "x.pdf", "x.svg"}) {
+    const QString out = dir.filePath(QString::fromLatin1(name));
+    QProcess p;
+    p.setChildProcessModifier([] {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{1024, RLIM_INFINITY};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    p.start(QStringLiteral(KORVAN_CLI_PATH), {QStringLiteral("export"), Sample("Комната.kvn"), out});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 1) << name;
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    const QStringList lines = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << name << ": " << err.toStdString();
+    EXPECT_TRUE(lines[0].endsWith(out + QStringLiteral(": Файл больше, чем допускает диск или система")))
+        << err.toStdString();
+    EXPECT_FALSE(QFile::exists(out)) << name;
+  }
+}
+
 TEST(ExportCli, BadOutputsAreRefused) {
   QTemporaryDir dir;
   struct Row {
@@ -161,7 +189,7 @@ TEST(ExportCli, BadOutputsAreRefused) {
       {{QStringLiteral("export"), Sample("Комната.kvn")}, 2, "usage"},
       {{QStringLiteral("export"), Sample("Комната.kvn"), dir.filePath(QStringLiteral("x.doc"))}, 2, ".pdf, .svg"},
       {{QStringLiteral("export"), Sample("Комната.kvn"), dir.filePath(QStringLiteral("x.pdf")), QStringLiteral("--x")},
-       2, "unknown option"},
+       2, "неизвестный ключ --x"},
       {{QStringLiteral("export"), Sample("Комната.kvn"), dir.filePath(QStringLiteral("нет/x.pdf"))}, 1, "PDF"},
       {{QStringLiteral("export"), dir.filePath(QStringLiteral("нет.kvn")), dir.filePath(QStringLiteral("x.pdf"))}, 2,
        ""},

@@ -112,11 +112,12 @@ TEST(RenderCli, RefusesBadArgumentsAndInputsWithTwo) {
   const Row rows[] = {
       {{QStringLiteral("render")}, "usage"},
       {{QStringLiteral("render"), Golden()}, "usage"},
-      {{QStringLiteral("render"), Golden(), dir.filePath(QStringLiteral("x.gif"))}, ".bmp, .png or .jpg"},
+      {{QStringLiteral("render"), Golden(), dir.filePath(QStringLiteral("x.gif"))}, ".bmp, .png или .jpg"},
       {{QStringLiteral("render"), Golden(), out, QStringLiteral("--select")}, "--select"},
       {{QStringLiteral("render"), Golden(), out, QStringLiteral("--select"), QStringLiteral("0")}, "--select"},
-      {{QStringLiteral("render"), Golden(), out, QStringLiteral("--select"), QStringLiteral("4")}, "no figure 4"},
-      {{QStringLiteral("render"), Golden(), out, QStringLiteral("--zoom")}, "unknown option"},
+      {{QStringLiteral("render"), Golden(), out, QStringLiteral("--select"), QStringLiteral("4")},
+       "фигуры 4 нет, в схеме фигур: 3"},
+      {{QStringLiteral("render"), Golden(), out, QStringLiteral("--zoom")}, "неизвестный ключ --zoom"},
       {{QStringLiteral("render"), dir.filePath(QStringLiteral("absent.kvn")), out}, "Файл не найден"},
   };
   for (const Row& r : rows) {

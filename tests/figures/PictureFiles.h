@@ -64,4 +64,18 @@ inline QByteArray JpegClaiming(quint16 width, quint16 height) {
   return bytes;
 }
 
+// jpeg with an APP1 Exif segment right after its SOI marker whose only tag is Orientation.
+inline QByteArray WithExifOrientation(QByteArray jpeg, quint16 orientation) {
+  QByteArray exif("\xFF\xE1", 2);
+  QByteArray body("Exif\0\0", 6);
+  body.append("MM\0\x2A\0\0\0\x08", 8);        // big-endian TIFF header, first IFD at 8
+  body.append("\0\x01", 2);                    // one entry
+  body.append("\x01\x12\0\x03\0\0\0\x01", 8);  // Orientation, SHORT, one value
+  body.append(static_cast<char>(orientation >> 8)).append(static_cast<char>(orientation & 0xFF)).append("\0\0", 2);
+  body.append("\0\0\0\0", 4);  // no next IFD
+  const quint16 length = static_cast<quint16>(body.size() + 2);
+  exif.append(static_cast<char>(length >> 8)).append(static_cast<char>(length & 0xFF)).append(body);
+  return jpeg.insert(2, exif);
+}
+
 }  // namespace korvan::test

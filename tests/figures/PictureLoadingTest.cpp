@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "common/QtPrinters.h"
 #include "figures/PictureFiles.h"
 #include "figures/PictureLoading.h"
@@ -57,6 +59,52 @@ TEST_F(PictureLoadingTest, AJpegLoadsAtItsSizeAsAnOpaqueBitmap) {
   const PictureLoad g = LoadPictureFile(Write(QStringLiteral("grey.jpg"), Encoded(grey, "JPEG")));
   ASSERT_TRUE(g.Ok());
   EXPECT_EQ(g.image.format(), QImage::Format_RGB32);
+}
+
+TEST_F(PictureLoadingTest, APhotoIsTurnedUprightAsItsExifOrientationSays) {
+  // 64 x 32 in four blocks of one colour each, aligned to the JPEG's blocks so that corners stay
+  // pure.
+  QImage sensor(64, 32, QImage::Format_RGB32);
+  const QRgb red = qRgb(240, 0, 0), green = qRgb(0, 240, 0), blue = qRgb(0, 0, 240), white = qRgb(255, 255, 255);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 64; ++x) sensor.setPixel(x, y, y < 16 ? (x < 32 ? red : green) : (x < 32 ? blue : white));
+  const QByteArray plain = Encoded(sensor, "JPEG");
+  ASSERT_EQ(plain.left(2), QByteArray("\xFF\xD8", 2));
+
+  enum Corner { TopLeft, TopRight, BottomLeft, BottomRight };
+  const struct {
+    quint16 orientation;
+    QSize size;
+    Corner red, green;  // where the sensor's top-left and top-right blocks appear
+  } cases[] = {
+      {1, {64, 32}, TopLeft, TopRight},
+      {3, {64, 32}, BottomRight, BottomLeft},  // turned half round
+      {6, {32, 64}, TopRight, BottomRight},    // a quarter clockwise
+      {8, {32, 64}, BottomLeft, TopLeft},      // a quarter anticlockwise
+  };
+  auto near = [](QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) < 40 && std::abs(qGreen(a) - qGreen(b)) < 40 &&
+           std::abs(qBlue(a) - qBlue(b)) < 40;
+  };
+  for (const auto& c : cases) {
+    const QString name = QStringLiteral("photo%1.jpg").arg(c.orientation);
+    const PictureLoad loaded = LoadPictureFile(Write(name, test::WithExifOrientation(plain, c.orientation)));
+    ASSERT_TRUE(loaded.Ok()) << c.orientation << loaded.error.toStdString();
+    ASSERT_EQ(loaded.image.size(), c.size) << c.orientation;
+    EXPECT_EQ(loaded.image.format(), QImage::Format_RGB32);
+    const int w = c.size.width(), h = c.size.height();
+    const QPoint corners[] = {{2, 2}, {w - 3, 2}, {2, h - 3}, {w - 3, h - 3}};
+    const QRgb atRed = loaded.image.pixel(corners[c.red]);
+    const QRgb atGreen = loaded.image.pixel(corners[c.green]);
+    EXPECT_TRUE(near(atRed, red)) << c.orientation << " " << std::hex << atRed;
+    EXPECT_TRUE(near(atGreen, green)) << c.orientation << " " << std::hex << atGreen;
+  }
+
+  // A photo too large is told in the size the user knows it by, upright.
+  const PictureLoad huge =
+      LoadPictureFile(Write(QStringLiteral("huge.jpg"), test::WithExifOrientation(test::JpegClaiming(4097, 4096), 6)));
+  EXPECT_FALSE(huge.Ok());
+  EXPECT_TRUE(huge.error.contains(QStringLiteral("4096 × 4097"))) << huge.error.toStdString();
 }
 
 TEST_F(PictureLoadingTest, FilesThatDoNotDecodeAreRefusedWithAMessage) {

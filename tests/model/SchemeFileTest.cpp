@@ -161,6 +161,22 @@ TEST_F(SchemeFileTest, GoldenFileRoundTripsByteForByte) {
   EXPECT_TRUE(prompter_.shown.isEmpty());
 }
 
+TEST_F(SchemeFileTest, AFileWithCarriageReturnsAloneReadsAsItsCrLfTwin) {
+  // Such files come from old Mac editors; the scheme in them is the same scheme.
+  QByteArray crOnly = ReadBytes(QStringLiteral(KORVAN_FIXTURES_DIR "/golden.kvn"));
+  ASSERT_TRUE(crOnly.contains("\r\n"));
+  crOnly.replace("\r\n", "\r");
+  WriteBytes(Path("cr.kvn"), crOnly);
+  stScena scene;
+  FormulaGrid rows;
+  EditorState state;
+  ASSERT_TRUE(LoadShemaFile(Path("cr.kvn"), scene, rows, state));
+  EXPECT_EQ(scene.Figures.size(), 3u);
+  ASSERT_TRUE(SaveShemaFile(Path("crlf.kvn"), scene, rows, state));
+  EXPECT_EQ(ReadBytes(Path("crlf.kvn")), ReadBytes(QStringLiteral(KORVAN_FIXTURES_DIR "/golden.kvn")));
+  EXPECT_TRUE(prompter_.shown.isEmpty());
+}
+
 TEST_F(SchemeFileTest, EveryKindSurvivesSaveAndLoad) {
   stScena scene;
   for (int kind = 1; kind < kFigureKindCount; ++kind) {

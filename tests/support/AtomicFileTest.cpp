@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "common/QtPrinters.h"
 #include "support/AtomicFile.h"
 #include "support/IniDocument.h"
+#include "support/SystemErrors.h"
 
 namespace korvan {
 namespace {
@@ -95,6 +97,39 @@ TEST(AtomicFile, AWriteThatFailsLeavesTheOldFileAndSaysWhy) {
   EXPECT_EQ(reason, QStringLiteral("Нет места на диске"));
   EXPECT_EQ(Read(path), QByteArray("old"));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.kvn")});  // no leftover
+}
+
+TEST(AtomicFile, AWriterThatFailsOnItsOwnIsToldSo) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("a.png"));
+  QString reason;
+  // No system error and no failed write: the reason must not be some earlier call's errno.
+  errno = ENOENT;
+  EXPECT_FALSE(WriteFileAtomically(path, [](QIODevice&) { return false; }, &reason));
+  EXPECT_EQ(reason, kWriterFailedText);
+  EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST(SystemErrors, EveryReasonIsRussian) {
+  const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+  for (int error = 1; error < 200; ++error) {
+    const QString text = SystemErrorText(error);
+    EXPECT_FALSE(text.isEmpty()) << error;
+    EXPECT_FALSE(text.contains(latin)) << error << " " << text.toStdString();
+  }
+  EXPECT_EQ(SystemErrorText(ENOSPC), QStringLiteral("Нет места на диске"));
+  EXPECT_EQ(SystemErrorText(EACCES), QStringLiteral("Нет доступа"));
+  for (int kind = QFileDevice::ReadError; kind <= QFileDevice::CopyError; ++kind) {
+    const QString text = FileErrorText(static_cast<QFileDevice::FileError>(kind));
+    EXPECT_FALSE(text.isEmpty()) << kind;
+    EXPECT_FALSE(text.contains(latin)) << kind << " " << text.toStdString();
+  }
+  // The system's reason, when known, wins over Qt's kind of failure; without either the failure
+  // is still told.
+  EXPECT_EQ(FileErrorText(ENOSPC, QFileDevice::WriteError), QStringLiteral("Нет места на диске"));
+  EXPECT_EQ(FileErrorText(0, QFileDevice::WriteError), QStringLiteral("Ошибка записи"));
+  EXPECT_FALSE(FileErrorText(0, QFileDevice::NoError).isEmpty());
 }
 
 TEST(RegularFile, ReadingRefusesWhatIsNoRegularFileWithoutWaitingOnIt) {

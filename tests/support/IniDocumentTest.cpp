@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <random>
+#include <vector>
 
 #include "support/Cp1251.h"
 #include "support/IniDocument.h"
@@ -149,6 +150,62 @@ TEST(IniDocument, SerializesInTheProfileLayout) {
     const QByteArray once = Parsed(c.file).Serialize();
     EXPECT_EQ(once, c.expected) << c.what;
     EXPECT_EQ(Parsed(once).Serialize(), once) << c.what << ": layout is not a fixed point";
+  }
+}
+
+// Line ends: LF and CR LF as ever; in a file that has no LF at all, CR alone ends each line. A CR
+// in a file that has LFs ends no line: it stays in its line, and is written back there.
+TEST(IniDocument, LineEndsReadAsTheProfileFunctionsReadThem) {
+  struct Lookup {
+    const char* section;
+    const char* key;
+    std::optional<QString> expected;
+  };
+  struct Case {
+    const char* what;
+    QByteArray file;
+    std::vector<Lookup> lookups;
+    QByteArray serialized;
+  };
+  const QByteArray layout("[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\nx=3\r\n\r\n");
+  const std::vector<Lookup> abc = {{"A", "x", "1"}, {"A", "y", "2"}, {"B", "x", "3"}, {"B", "y", std::nullopt}};
+  const Case cases[] = {
+      {"CR only", "[A]\rx=1\ry=2\r[B]\rx=3\r", abc, layout},
+      {"CR LF", "[A]\r\nx=1\r\ny=2\r\n[B]\r\nx=3\r\n", abc, layout},
+      {"CR LF in the layout", layout, abc, layout},
+      {"LF only", "[A]\nx=1\ny=2\n[B]\nx=3\n", abc, layout},
+      {"CR only, last line unended", "[A]\rx=1\ry=2\r[B]\rx=3", abc, layout},
+      {"CR only, blank lines and blanks", "\r\r[A]\r\r x = 1 \ry=2\r\r\r[B]\rx=3\r\r",
+       {{"A", "x", "1"}, {"A", "y", "2"}, {"B", "x", "3"}}, "[A]\r\n x = 1 \r\ny=2\r\n\r\n[B]\r\nx=3\r\n\r\n"},
+      {"CR only, one line", "[A]\r", {{"A", "x", std::nullopt}}, "[A]\r\n\r\n"},
+      {"empty file", "", {{"A", "x", std::nullopt}}, ""},
+      {"only CRs", "\r\r\r", {{"A", "x", std::nullopt}}, ""},
+      {"stray CR inside a CR LF file stays in its line", "[A]\r\nx=1\ry=2\r\nz=3\r\n",
+       {{"A", "x", QStringLiteral("1\ry=2")}, {"A", "y", std::nullopt}, {"A", "z", "3"}},
+       "[A]\r\nx=1\ry=2\r\nz=3\r\n\r\n"},
+      {"stray CR inside an LF file stays in its line", "[A]\nx=1\ry=2\n",
+       {{"A", "x", QStringLiteral("1\ry=2")}, {"A", "y", std::nullopt}}, "[A]\r\nx=1\ry=2\r\n\r\n"},
+      {"one LF at the end makes every CR part of a line", "[A]\rx=1\n",
+       {{"A", "x", std::nullopt}, {"A]\rx=1", "x", std::nullopt}}, "[A]\rx=1\r\n\r\n"},
+  };
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const Case& c : cases) {
+    const IniDocument parsed = Parsed(c.file);
+    // A file on disk takes the reader's other path, which scans the bytes in place.
+    const QString path = dir.filePath(QString::fromLatin1(c.what));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(c.file), c.file.size());
+    f.close();
+    IniDocument loaded;
+    ASSERT_TRUE(loaded.LoadFile(path)) << c.what;
+    for (const IniDocument* doc : {&parsed, static_cast<const IniDocument*>(&loaded)}) {
+      for (const Lookup& l : c.lookups)
+        EXPECT_EQ(Show(doc->Value(QString::fromLatin1(l.section), QString::fromLatin1(l.key))), Show(l.expected))
+            << c.what << " [" << l.section << "] " << l.key;
+      EXPECT_EQ(doc->Serialize(), c.serialized) << c.what;
+    }
   }
 }
 

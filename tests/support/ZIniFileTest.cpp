@@ -257,6 +257,18 @@ TEST_F(ZIniFileTest, ExistingFileIsEditedInPlace) {
             "; keep me\r\n[A]\r\nx=1\r\ny=22\r\n\r\n[B]\r\nz=3\r\nw=4\r\n\r\n[C]\r\nv=5\r\n\r\n");
 }
 
+TEST_F(ZIniFileTest, AFileOfCarriageReturnsAloneIsReadAndEditedLikeCrLf) {
+  const QString file = Path("mac.ini");
+  Put(file, "; keep me\r[A]\rx=1\ry=2\r\r[B]\rz=3");
+  Outputs o;
+  ASSERT_TRUE(Read(file, "A", "y", ZIniFile::Integer, o));
+  EXPECT_EQ(o.i, 2);
+  ASSERT_TRUE(Read(file, "B", "z", ZIniFile::String, o));
+  EXPECT_EQ(o.s, u"3"_qs);
+  ASSERT_TRUE(WriteString(file, "a", "Y", "22"));
+  EXPECT_EQ(Get(file), "; keep me\r\n[A]\r\nx=1\r\ny=22\r\n\r\n[B]\r\nz=3\r\n\r\n");
+}
+
 TEST_F(ZIniFileTest, CyrillicIsStoredAsWindows1251) {
   const QString file = Path(u"схема.kvn"_qs);
   const QString value = u"Стена «Северная» №2 — ёлка"_qs;
