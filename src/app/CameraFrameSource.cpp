@@ -26,13 +26,16 @@ bool CameraFrameSource::Connect(QString& error) {
   failure_.clear();
   latest_ = QVideoFrame();
   camera_ = std::make_unique<QCamera>(inputs.constFirst());
-  connect(camera_.get(), &QCamera::errorOccurred, this, [this](QCamera::Error, const QString& text) {
-    failure_ = text.isEmpty() ? QStringLiteral("Камера сообщила об ошибке.") : text;
+  // Qt's own text of the error is English: the user reads which camera failed, in Russian.
+  const QString name = inputs.constFirst().description();
+  connect(camera_.get(), &QCamera::errorOccurred, this, [this, name](QCamera::Error, const QString&) {
+    failure_ = QStringLiteral("Web-камера «") + name + QStringLiteral("» сообщила об ошибке и не передаёт снимки.");
   });
   session_.setCamera(camera_.get());
   camera_->start();
   if (camera_->error() != QCamera::NoError) {
-    error = camera_->errorString().isEmpty() ? inputs.constFirst().description() : camera_->errorString();
+    error = QStringLiteral("Не удалось включить Web-камеру «") + name +
+            QStringLiteral("»: она занята другой программой или недоступна.");
     Disconnect();
     return false;
   }
