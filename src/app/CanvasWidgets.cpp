@@ -68,6 +68,13 @@ void MagnifierWidget::ShowAround(const QPoint& scenePoint) {
   update();
 }
 
+void MagnifierWidget::Clear() {
+  shown_ = false;
+  update();
+}
+
+bool MagnifierWidget::Shown() const { return shown_; }
+
 void MagnifierWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), palette().window());

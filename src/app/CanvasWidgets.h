@@ -35,6 +35,9 @@ class MagnifierWidget : public QWidget {
  public:
   explicit MagnifierWidget(TKorvanForm1* form);
   void ShowAround(const QPoint& scenePoint);
+  // Empty until the mouse next moves over the canvas.
+  void Clear();
+  bool Shown() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

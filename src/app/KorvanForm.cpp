@@ -464,6 +464,16 @@ void TKorvanForm1::DocumentChanged(SchemeChanges what) {
   if (destroyed_) return;
   // Any other change ends the arrow keys' step: the next repeat takes a step of its own.
   if (!nudging_) nudgeMerges_ = false;
+  // Another scheme: nothing shown of the last one's figures stays (mouse point, size, magnifier,
+  // measure row, typing in place).
+  if (what & SchemeChange::Opened) {
+    Timer1->stop();
+    textStepPending_ = false;
+    bsSkinStatusPanel1->clear();
+    bsSkinStatusPanel2->clear();
+    LupaPaintBox1->Clear();
+    ClearFigureMeasures();
+  }
   UpdateWindowTitle();
   // Typing in place paints its figure itself, key by key.
   if (what == SchemeChanges(SchemeChange::FigureText)) return;

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/CanvasWidgets.h"
 #include "app/KorvanForm.h"
 #include "common/QtPrinters.h"
 #include "common/ScriptedPrompter.h"
@@ -558,6 +559,28 @@ TEST_F(EditingWindowTest, DeleteAndArrowKeysActOnTheSelectedFigure) {
   Key(Qt::Key_Delete);
   Key(Qt::Key_Up);
   EXPECT_EQ(Figures().size(), 2u);
+}
+
+// Opening another scheme leaves nothing of the last one's figures in the panels.
+TEST_F(EditingWindowTest, PanelsAreEmptiedWhenAnotherSchemeIsOpened) {
+  WriteScheme(QStringLiteral("Яма.kvn"), {Rect(300, 300, 320, 320)});
+  Start({Rect(10, 10, 100, 50)});
+  DoubleClick(50, 30);
+  Move(60, 40);
+  ASSERT_FALSE(Status(1).isEmpty());
+  ASSERT_FALSE(Status(2).isEmpty());
+  auto* lupa = form_->findChild<MagnifierWidget*>(QStringLiteral("LupaPaintBox1"));
+  ASSERT_TRUE(lupa->Shown());
+  auto* name = form_->findChild<QLineEdit*>(QStringLiteral("NameFiguraEdit1"));
+  ASSERT_FALSE(name->text().isEmpty());
+  const int other = form_->ShemaList()->findText(QStringLiteral("Яма"));
+  ASSERT_GE(other, 0);
+  form_->ShemaComboBox1Select(other);
+  ASSERT_EQ(form_->Document().State().ShemaFile, folder_ + QStringLiteral("Яма.kvn"));
+  EXPECT_TRUE(Status(1).isEmpty());
+  EXPECT_TRUE(Status(2).isEmpty());
+  EXPECT_FALSE(lupa->Shown());
+  EXPECT_TRUE(name->text().isEmpty());
 }
 
 TEST_F(EditingWindowTest, EscapeClosesTheWindowThroughItsCloseQuestion) {
