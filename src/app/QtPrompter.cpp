@@ -34,14 +34,14 @@ void DropWaitCursors() {
 
 void QtPrompter::Warn(const QString& caption, const QString& text) {
   DropWaitCursors();
-  QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, owner_);
+  QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, Owner());
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }
 
 bool QtPrompter::Confirm(const QString& caption, const QString& text) {
   DropWaitCursors();
-  QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, owner_);
+  QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, Owner());
   box.setWindowModality(Qt::ApplicationModal);
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::No);
@@ -51,7 +51,7 @@ bool QtPrompter::Confirm(const QString& caption, const QString& text) {
 Answer QtPrompter::Ask(const QString& caption, const QString& text) {
   DropWaitCursors();
   QMessageBox box(QMessageBox::Question, caption, text,
-                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner_);
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, Owner());
   box.setWindowModality(Qt::ApplicationModal);
   box.setDefaultButton(QMessageBox::Yes);
   switch (box.exec()) {
@@ -82,13 +82,13 @@ void QtPrompter::OpenHelp(const QUrl& page) {
 
 bool QtPrompter::EditTableSettings(TableSettings& settings, bool countsEditable) {
   DropWaitCursors();
-  return RunTablePropertiesDialog(owner_, settings, countsEditable);
+  return RunTablePropertiesDialog(Owner(), settings, countsEditable);
 }
 
 std::optional<QString> QtPrompter::InputBox(const QString& caption, const QString& prompt, const QString& text,
                                             int editWidth) {
   DropWaitCursors();
-  TInputBoxDialog1 box(owner_);
+  TInputBoxDialog1 box(Owner());
   box.Caption = caption;
   box.Prompt = prompt;
   box.InitialText = text;
@@ -116,24 +116,24 @@ QString RunFileDialog(QWidget* owner, QFileDialog::AcceptMode mode, const QStrin
 
 QString QtPrompter::OpenFileName(const QString& caption, const QString& folder, const QString& defaultSuffix,
                                  const QString& filter) {
-  return RunFileDialog(owner_, QFileDialog::AcceptOpen, caption, folder, defaultSuffix, filter);
+  return RunFileDialog(Owner(), QFileDialog::AcceptOpen, caption, folder, defaultSuffix, filter);
 }
 
 QString QtPrompter::SaveFileName(const QString& caption, const QString& folder, const QString& defaultSuffix,
                                  const QString& filter) {
-  return RunFileDialog(owner_, QFileDialog::AcceptSave, caption, folder, defaultSuffix, filter);
+  return RunFileDialog(Owner(), QFileDialog::AcceptSave, caption, folder, defaultSuffix, filter);
 }
 
 std::optional<std::uint32_t> QtPrompter::ChooseColor(std::uint32_t initial) {
   DropWaitCursors();
-  const QColor chosen = QColorDialog::getColor(ToQColor(initial), owner_);
+  const QColor chosen = QColorDialog::getColor(ToQColor(initial), Owner());
   if (!chosen.isValid()) return std::nullopt;
   return FromQColor(chosen);
 }
 
 bool QtPrompter::EditSettings(SettingsDialogValues& values) {
   DropWaitCursors();
-  TSettingsDialog1 dialog(owner_);
+  TSettingsDialog1 dialog(Owner());
   dialog.SetValues(values);
   if (dialog.exec() != QDialog::Accepted) return false;
   values = dialog.Values();
@@ -141,23 +141,23 @@ bool QtPrompter::EditSettings(SettingsDialogValues& values) {
 }
 
 void QtPrompter::ShowAbout(const QString& title, const QString& versionLine, const QUrl& help, const QUrl& readme) {
-  TAboutDialog1 box(title, versionLine, help, readme, owner_);
+  TAboutDialog1 box(title, versionLine, help, readme, Owner());
   box.exec();
 }
 
 bool QtPrompter::ChooseFont(stFont& font) {
   DropWaitCursors();
-  return RunFontDialog(owner_, font);
+  return RunFontDialog(Owner(), font);
 }
 
 bool QtPrompter::EditArrowLines(ArrowLineSettings& settings) {
-  return RunPropertiesDialog(owner_, settings);
+  return RunPropertiesDialog(Owner(), settings);
 }
 
 bool QtPrompter::PrintPreview(const QString& title, const std::function<void(QPagedPaintDevice& device)>& paint) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(title);
-  QPrintPreviewDialog preview(&printer, owner_);
+  QPrintPreviewDialog preview(&printer, Owner());
   preview.setWindowTitle(QStringLiteral("Печать: ") + title);
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                    [&paint](QPrinter* device) { paint(*device); });
@@ -166,14 +166,14 @@ bool QtPrompter::PrintPreview(const QString& title, const std::function<void(QPa
 
 void QtPrompter::ViewPicture(const QImage& image) {
   DropWaitCursors();
-  TViewPictiureDialog1 viewer(owner_);
+  TViewPictiureDialog1 viewer(Owner());
   viewer.SetPicture(image);
   viewer.exec();
 }
 
 bool QtPrompter::TakePhoto(QImage& frame) {
   DropWaitCursors();
-  TPhotoDialog1 dialog(std::make_unique<CameraFrameSource>(), owner_);
+  TPhotoDialog1 dialog(std::make_unique<CameraFrameSource>(), Owner());
   if (dialog.exec() != QDialog::Accepted || !dialog.HasFrame()) return false;
   frame = dialog.Picture();
   return true;

@@ -38,6 +38,11 @@ class QtPrompter : public Prompter {
   void ShowAbout(const QString& title, const QString& versionLine, const QUrl& help, const QUrl& readme) override;
 
  private:
+  // The window the boxes belong to, once it is on the screen: a box over a window not yet shown
+  // (a question at start-up) is left unmapped by some window managers, and the start-up waits on
+  // a question nobody sees.
+  QWidget* Owner() const { return owner_ && owner_->isVisible() ? owner_.data() : nullptr; }
+
   QPointer<QWidget> owner_;
 };
 

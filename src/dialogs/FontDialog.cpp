@@ -4,6 +4,7 @@
 #include <QFontDialog>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -28,6 +29,9 @@ TFontDialog1::TFontDialog1(const stFont& font, QWidget* parent)
   chooser_->setCurrentFont(ToQFont(font));
   shownAtStart_ = chooser_->currentFont();
   column->addWidget(chooser_);
+  // Esc and Enter reach the chooser first, a dialog of its own: they answer for this dialog
+  // instead of closing the chooser inside it or being swallowed there.
+  chooser_->installEventFilter(this);
 
   auto* colorRow = new QHBoxLayout;
   colorRow->addWidget(new QLabel(QStringLiteral("Цвет текста:")));
@@ -46,13 +50,31 @@ TFontDialog1::TFontDialog1(const stFont& font, QWidget* parent)
   column->addLayout(colorRow);
 
   auto* buttons = new QDialogButtonBox;
-  buttons->addButton(QStringLiteral("Принять"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("OkButton1"));
+  QPushButton* ok = buttons->addButton(QStringLiteral("Принять"), QDialogButtonBox::AcceptRole);
+  ok->setObjectName(QStringLiteral("OkButton1"));
+  ok->setDefault(true);
   buttons->addButton(QStringLiteral("Отменить"), QDialogButtonBox::RejectRole)
       ->setObjectName(QStringLiteral("CancelButton1"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   column->addWidget(buttons);
   ShowColor();
+}
+
+bool TFontDialog1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == chooser_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool plain = key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier;
+    if (plain && key->key() == Qt::Key_Escape) {
+      reject();
+      return true;
+    }
+    if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+      accept();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TFontDialog1::ShowColor() {

@@ -25,6 +25,9 @@ class TFontDialog1 : public QDialog {
   void ColorButton1Click();
   QFontDialog* Chooser() const { return chooser_; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void ShowColor();
 

@@ -65,5 +65,25 @@ TEST(QtPrompter, AYesNoQuestionHasYesAndNoOnly) {
   EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
 }
 
+// A question asked before the window is on the screen (at start-up) stands on its own: some window
+// managers never map a box that belongs to a window not yet shown, and the start-up would wait on it.
+TEST(QtPrompter, ABoxBelongsToItsWindowOnlyOnceTheWindowIsShown) {
+  QWidget window;
+  QtPrompter prompter(&window);
+  QWidget* parent = &window;
+  const auto ask = [&] {
+    WhenABoxOpens([&](QMessageBox& box) {
+      parent = box.parentWidget();
+      box.button(QMessageBox::No)->click();
+    });
+    prompter.Confirm(QStringLiteral("Korvan"), QStringLiteral("Восстановить несохранённые изменения схемы «А»?"));
+  };
+  ask();
+  EXPECT_EQ(parent, nullptr);
+  window.show();
+  ask();
+  EXPECT_EQ(parent, &window);
+}
+
 }  // namespace
 }  // namespace korvan

@@ -3,6 +3,7 @@
 
 #include <QFontDialog>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,18 @@ TEST(FontDialog, OkWithoutChangesKeepsTheStoredFontEvenAMissingFace) {
   for (const QString& face : {QStringLiteral("Шрифт, которого нет 123"), QStringLiteral("Liberation Sans")}) {
     TFontDialog1 dialog(Stored(face));
     EXPECT_EQ(dialog.Result(), Stored(face)) << face.toStdString();
+  }
+}
+
+// Esc and Enter typed in the chooser close the whole dialog, not the chooser inside it.
+TEST(FontDialog, EscAndEnterAnswerForTheWholeDialog) {
+  for (const auto& [key, result] : {std::pair{Qt::Key_Escape, QDialog::Rejected}, std::pair{Qt::Key_Return, QDialog::Accepted}}) {
+    TFontDialog1 dialog(Stored(QStringLiteral("Liberation Sans")));
+    dialog.show();
+    QWidget* edit = dialog.Chooser()->focusWidget() ? dialog.Chooser()->focusWidget() : dialog.Chooser();
+    QTest::keyClick(edit, key);
+    EXPECT_FALSE(dialog.isVisible()) << key;
+    EXPECT_EQ(dialog.result(), result) << key;
   }
 }
 
