@@ -440,12 +440,8 @@ FormulaGrid TKorvanForm1::FormulaRowsFromGrid() const {
 }
 
 void TKorvanForm1::UpdateWindowTitle() {
-  const QString file = doc_.State().ShemaFile;
-  const QFileInfo info(file);
-  QString name = info.completeBaseName();
   // A scheme opened from outside the folder says which file it is.
-  if (!file.isEmpty() && QFileInfo(info.absolutePath() + QLatin1Char('/')) != QFileInfo(doc_.State().ShemaFolder))
-    name = info.fileName() + QStringLiteral(" (") + QDir::toNativeSeparators(info.absolutePath()) + QLatin1Char(')');
+  const QString name = SchemeTitleName(doc_.State().ShemaFile, doc_.State().ShemaFolder);
   setWindowTitle((name.isEmpty() ? QString() : QStringLiteral("[*]") + name + QStringLiteral(" — ")) +
                  doc_.State().Title);
   setWindowModified(doc_.HasChanges());
@@ -494,11 +490,10 @@ void TKorvanForm1::FormCreate() {
   // The scheme named on the command line, else the one open when the window last closed, while it
   // is still one of the folder's.
   const QString wanted = !Args.SchemeFileArg.isEmpty() ? Args.SchemeFileArg : lastScheme_;
-  if (!wanted.isEmpty() &&
-      QFileInfo(QFileInfo(wanted).absolutePath() + QLatin1Char('/')) == QFileInfo(doc_.State().ShemaFolder)) {
-    const int item = ShemaList()->findText(QFileInfo(wanted).completeBaseName());
-    if (item >= 0 && QFileInfo::exists(wanted)) ShemaList()->setCurrentIndex(item);
-  }
+  QStringList items;
+  for (int i = 0; i < ShemaList()->count(); ++i) items << ShemaList()->itemText(i);
+  if (const int item = StartSchemeItem(items, doc_.State().ShemaFolder, wanted); item >= 0)
+    ShemaList()->setCurrentIndex(item);
   if (ShemaList()->currentIndex() >= 0)
     doc_.State().ShemaFile =
         SchemePathForItem(doc_.State().ShemaFolder, ShemaList()->currentText(), doc_.State().ShemaExt);

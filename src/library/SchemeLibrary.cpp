@@ -1,5 +1,6 @@
 #include "library/SchemeLibrary.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -49,6 +50,21 @@ QString SchemePathForItem(const QString& folder, const QString& item, const QStr
   for (const QString& path : ListSchemeFiles(folder, ext))
     if (ItemOf(path) == item) return path;
   return plain;
+}
+
+int StartSchemeItem(const QStringList& items, const QString& folder, const QString& wanted) {
+  if (wanted.isEmpty()) return -1;
+  const QFileInfo file(wanted);
+  if (QFileInfo(file.absolutePath() + QLatin1Char('/')) != QFileInfo(folder) || !file.exists()) return -1;
+  return static_cast<int>(items.indexOf(file.completeBaseName()));
+}
+
+QString SchemeTitleName(const QString& file, const QString& folder) {
+  if (file.isEmpty()) return QString();
+  const QFileInfo info(file);
+  if (QFileInfo(info.absolutePath() + QLatin1Char('/')) != QFileInfo(folder))
+    return info.fileName() + QStringLiteral(" (") + QDir::toNativeSeparators(info.absolutePath()) + QLatin1Char(')');
+  return info.completeBaseName();
 }
 
 QString TrimRight(const QString& text) {

@@ -24,6 +24,15 @@ QStringList SchemeListItems(const QString& folder, const QString& ext);
 // letter cases apart); otherwise folder + item + ext, the file a save creates.
 QString SchemePathForItem(const QString& folder, const QString& item, const QString& ext);
 
+// The list item to open at start: the one of wanted (a scheme file named on the command line, or
+// the one open when the window last closed) when that file exists in folder and is listed in
+// items; -1 otherwise (the caller keeps the first).
+int StartSchemeItem(const QStringList& items, const QString& folder, const QString& wanted);
+
+// How the window's title names the scheme of file: its name without extension, or for a file
+// outside the scheme folder "<file name> (<its folder>)"; "" when there is no file.
+QString SchemeTitleName(const QString& file, const QString& folder);
+
 // text without the spaces at its end; leading ones stay.
 QString TrimRight(const QString& text);
 

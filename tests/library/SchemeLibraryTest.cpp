@@ -54,6 +54,36 @@ TEST_F(SchemeFolder, AnItemLeadsToItsOwnFileWhateverTheCaseOfTheExtension) {
   EXPECT_EQ(SchemePathForItem(Folder(), QStringLiteral("Новая"), kExt), Folder() + QStringLiteral("Новая.kvn"));
 }
 
+// The scheme to open at start: the wanted one only when it is a listed file of this folder that
+// exists; anything else leaves the first item.
+TEST_F(SchemeFolder, TheStartSchemeIsTheWantedOneOnlyWhenItIsAListedFileHere) {
+  Touch(QStringLiteral("A.kvn"));
+  Touch(QStringLiteral("Дом.kvn"));
+  const QStringList items = SchemeListItems(Folder(), kExt);
+  QTemporaryDir elsewhere;
+  QFile other(elsewhere.path() + QStringLiteral("/Дом.kvn"));
+  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+  other.close();
+  const struct {
+    const char* what;
+    QString wanted;
+    int item;
+  } cases[] = {
+      {"a listed file", Folder() + QStringLiteral("Дом.kvn"), 1},
+      {"nothing wanted", QString(), -1},
+      {"a file that does not exist", Folder() + QStringLiteral("Нет.kvn"), -1},
+      {"a file of another folder", elsewhere.path() + QStringLiteral("/Дом.kvn"), -1},
+      {"the folder without its separator", Folder() + QStringLiteral("A.kvn"), 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StartSchemeItem(items, dir_.path(), c.wanted), c.item) << c.what;
+}
+
+TEST_F(SchemeFolder, TheTitleNamesAnOutsideFileWithItsFolder) {
+  EXPECT_EQ(SchemeTitleName(Folder() + QStringLiteral("Дом.kvn"), Folder()), QStringLiteral("Дом"));
+  EXPECT_EQ(SchemeTitleName(QStringLiteral("/srv/общие/План.kvn"), Folder()), QStringLiteral("План.kvn (/srv/общие)"));
+  EXPECT_EQ(SchemeTitleName(QString(), Folder()), QString());
+}
+
 TEST(SchemeNames, TrimRightCutsTrailingBlanksOnly) {
   const std::pair<QString, QString> cases[] = {
       {QStringLiteral("  Дом  "), QStringLiteral("  Дом")},
