@@ -612,6 +612,13 @@ bool TKorvanForm1::SaveSchemeTo(const QString& target, SchemeDocument::SaveTarge
                                           QStringLiteral("Схема (*") + doc_.State().ShemaExt + QLatin1Char(')'));
     if (path.isEmpty()) return false;
   }
+  // A scheme read in part would lose, over its own file, everything that was not read.
+  if (kind == SchemeDocument::SaveTarget::OwnFile && doc_.ReadInPart() &&
+      QFileInfo(path) == QFileInfo(doc_.State().ShemaFile) &&
+      !CurrentPrompter().Confirm(doc_.State().Title, doc_.ReadReport().Notice() +
+                                                         QStringLiteral("\nСохранение заменит файл схемы, и "
+                                                                        "непрочитанное будет потеряно. Сохранить?")))
+    return false;
   // In a shared folder another estimator may have saved the scheme meanwhile.
   if (kind == SchemeDocument::SaveTarget::OwnFile && doc_.ChangedOnDisk(path) &&
       !CurrentPrompter().Confirm(doc_.State().Title, QStringLiteral("Файл схемы изменён другой программой. Перезаписать?")))

@@ -83,6 +83,11 @@ int Resave(const QStringList& args, Streams& io) {
   // empty table stays empty, since a proposed name is the editor's offer, not the scheme's content.
   SchemeDocument doc;
   if (const int rc = LoadForCommand(args[0], doc, SchemeLoad::Values, io); rc != kExitOk) return rc;
+  // What was not read would be missing from the copy without a word in it.
+  if (doc.ReadInPart()) {
+    io.err << "Схема не сохранена: " << TerminalSafe(args[1]) << ": она прочитана не полностью.\n";
+    return kExitFailure;
+  }
   if (const SchemeDocument::SaveResult saved = doc.Save(args[1]); !saved.Saved) {
     io.err << "Не удалось сохранить схему: " << TerminalSafe(args[1]) << ": " << TerminalSafe(saved.Problem) << '\n';
     return kExitFailure;

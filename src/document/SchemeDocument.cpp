@@ -71,13 +71,14 @@ bool SchemeDocument::Load(const QString& path, SchemeLoad mode) {
   loadProblem_.clear();
   bool loaded = false;
   try {
-    loaded = LoadShemaFile(path, scene_, rows_, state_, hooks, &loadProblem_);
+    loaded = LoadShemaFile(path, scene_, rows_, state_, hooks, &loadProblem_, &readReport_);
   } catch (const std::bad_alloc&) {
     // What was read is let go first; the scheme is then what a file that cannot be read gives,
     // and its file is protected from the next save like one.
     ClearScene(scene_);
     rows_ = FormulaGrid{QStringList{QString(), QString(), QString()}};
     loadProblem_ = kOutOfMemoryText;
+    readReport_ = {};
   }
   unreadFile_ = !loaded && QFileInfo::exists(path) ? path : QString();
   stamp_ = StampOf(path);
@@ -97,6 +98,8 @@ SchemeDocument::SaveResult SchemeDocument::Save(const QString& path, SaveTarget 
   if (target == SaveTarget::Copy) return result;
   stamp_ = StampOf(path);
   if (QFileInfo(path) == QFileInfo(unreadFile_)) unreadFile_.clear();
+  // The own file now holds the scheme as it stands: nothing of it is left unread any more.
+  readReport_ = {};
   MarkSaved();
   return result;
 }

@@ -100,6 +100,10 @@ class SchemeDocument : public QObject {
   // Why the file could not be read at all, in Russian; empty when it was read, is missing, or is
   // of another format (which the reader has told).
   const QString& LoadProblem() const { return loadProblem_; }
+  // The file asked for more figures or formulas than the caps and the rest were not read (the
+  // reader has told so): saving over it would lose them. Cleared by a save to the own file.
+  bool ReadInPart() const { return readReport_.Cut(); }
+  const SchemeReadReport& ReadReport() const { return readReport_; }
   // Another program (another estimator in a shared folder) changed, replaced, created or removed
   // path since this scheme was opened from it or saved to it: its size, time or identity differ.
   bool ChangedOnDisk(const QString& path) const;
@@ -192,6 +196,7 @@ class SchemeDocument : public QObject {
   int batchDepth_ = 0;
   QString unreadFile_;
   QString loadProblem_;
+  SchemeReadReport readReport_;
   // What the scheme's own file was when it was last read or written.
   struct FileStamp {
     QString path;

@@ -378,9 +378,23 @@ void ReadCurvePoints(const IniDocument& doc, const QString& section, std::vector
   ParseCurvePoints(doc.ValueView(section, KeyName(FigureKey::Point)), Span(x0, x1), Span(y0, y1), points);
 }
 
+QString SchemeReadReport::Notice() const {
+  QStringList parts;
+  if (FiguresInFile > kMaxSchemeFigures)
+    parts << QStringLiteral("Схема содержит %1 фигур; прочитаны первые %2, остальные не прочитаны.")
+                 .arg(FiguresInFile)
+                 .arg(kMaxSchemeFigures);
+  if (FormulasInFile > kMaxSchemeFormulas)
+    parts << QStringLiteral("Схема содержит %1 формул; прочитаны первые %2, остальные не прочитаны.")
+                 .arg(FormulasInFile)
+                 .arg(kMaxSchemeFormulas);
+  return parts.join(QLatin1Char('\n'));
+}
+
 bool ReadSchemeDocument(const IniDocument& doc, stScena& scene, FormulaGrid& rows, EditorState& state,
-                       const SchemeLoadHooks& hooks) {
+                       const SchemeLoadHooks& hooks, SchemeReadReport* report) {
   scene.Figures.clear();
+  SchemeReadReport counts;
   QString tag;
   ReadIniString(doc, kCommon, QStringLiteral("FormatFile"), tag);
   if (tag != state.FormatTag) {
@@ -396,6 +410,7 @@ bool ReadSchemeDocument(const IniDocument& doc, stScena& scene, FormulaGrid& row
   state.BackgroundColor = static_cast<ColorRef>(background);
   int figCount = 0;
   ReadIniInt(doc, kCommon, QStringLiteral("FigCount"), figCount);
+  counts.FiguresInFile = figCount;
   figCount = std::clamp(figCount, 0, kMaxSchemeFigures);
 
   scene.Figures.reserve(static_cast<size_t>(figCount));
@@ -417,6 +432,7 @@ bool ReadSchemeDocument(const IniDocument& doc, stScena& scene, FormulaGrid& row
   if (hooks.proposeFormulaName) rows[0][0] = hooks.proposeFormulaName(scene, rows);
   int count = 0;
   ReadIniInt(doc, kFormula, QStringLiteral("Count"), count);
+  counts.FormulasInFile = count;
   count = std::clamp(count, 0, kMaxSchemeFormulas);
   if (count > 0) rows = FormulaGrid(count, QStringList{QString(), QString(), QString()});
   for (int k = 1; k <= count; ++k) {
@@ -428,16 +444,19 @@ bool ReadSchemeDocument(const IniDocument& doc, stScena& scene, FormulaGrid& row
     if (!hooks.evaluateRows) r(K::Value, row[2]);
   }
   if (hooks.evaluateRows) hooks.evaluateRows(scene, rows);
+  if (counts.Cut()) CurrentPrompter().Warn(state.Title, counts.Notice());
+  if (report) *report = counts;
   return true;
 }
 
 bool LoadShemaFile(const QString& path, stScena& scene, FormulaGrid& rows, EditorState& state,
-                   const SchemeLoadHooks& hooks, QString* problem) {
+                   const SchemeLoadHooks& hooks, QString* problem, SchemeReadReport* report) {
   scene.Figures.clear();
+  if (report) *report = {};
   if (!QFileInfo::exists(path)) return false;
   IniDocument doc;
   if (!doc.LoadFile(path, problem)) return false;
-  return ReadSchemeDocument(doc, scene, rows, state, hooks);
+  return ReadSchemeDocument(doc, scene, rows, state, hooks, report);
 }
 
 bool BuildSchemeDocument(const stScena& scene, const FormulaGrid& rows, const EditorState& state, IniDocument& doc) {

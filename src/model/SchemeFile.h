@@ -28,17 +28,30 @@ struct SchemeLoadHooks {
   std::function<void(const stScena& scene, FormulaGrid& rows)> evaluateRows;
 };
 
+// What a file asked for beyond the caps: its counts of figures and formula rows, and whether some
+// were left unread. A scheme read in part must not be saved over its file unasked.
+struct SchemeReadReport {
+  int FiguresInFile = 0;
+  int FormulasInFile = 0;
+  bool Cut() const { return FiguresInFile > kMaxSchemeFigures || FormulasInFile > kMaxSchemeFormulas; }
+  // "Схема содержит 150000 фигур; прочитаны первые 100000, остальные не прочитаны." (and the same
+  // of formulas); "" when nothing was cut.
+  QString Notice() const;
+};
+
 // Reads path into scene and rows and sets ImageWidth, ImageHeight (each lowered to its maximum) and
 // BackgroundColor of state. Every figure of scene is removed first, also when the file is missing
 // (false, silently) or of another format (false after "Неизвестный формат файла!"). The saved
 // formula rows of scene are left alone. rows becomes the table read, at least one row.
 // problem, when given, says why a file that is there could not be read at all (no permission, too
 // large, not a regular file); it stays empty for a missing file and another format.
+// report, when given, receives the counts the file asked for; a cut is also told through the
+// prompter, so that it is never silent.
 bool LoadShemaFile(const QString& path, stScena& scene, FormulaGrid& rows, EditorState& state,
-                   const SchemeLoadHooks& hooks = {}, QString* problem = nullptr);
+                   const SchemeLoadHooks& hooks = {}, QString* problem = nullptr, SchemeReadReport* report = nullptr);
 // The same over a parsed document.
 bool ReadSchemeDocument(const IniDocument& doc, stScena& scene, FormulaGrid& rows, EditorState& state,
-                       const SchemeLoadHooks& hooks = {});
+                       const SchemeLoadHooks& hooks = {}, SchemeReadReport* report = nullptr);
 
 // Writes scene and rows to path, replacing any old file atomically: on failure the old file is
 // intact and the result is false. Rows whose cells are all blank are skipped. A text the file

@@ -224,6 +224,24 @@ TEST(Cli, ResaveWritesTheSameBytes) {
   EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/null")).isFile());
 }
 
+// A scheme over the figure cap is told by report and never re-saved without the rest.
+TEST(Cli, ASchemeReadInPartIsToldAndNotResaved) {
+  QTemporaryDir dir;
+  const QString in = dir.filePath(QStringLiteral("big.kvn"));
+  const QString out = dir.filePath(QStringLiteral("out.kvn"));
+  QFile file(in);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[COMMON]\r\nFormatFile=KVN 1.0\r\nFigCount=100002\r\n");
+  file.close();
+  const CliRun report = Cli({QStringLiteral("report"), in});
+  EXPECT_EQ(report.code, 0) << report.err.toStdString();
+  EXPECT_TRUE(report.err.contains(QStringLiteral("Схема содержит 100002 фигур; прочитаны первые 100000"))) << report.err.toStdString();
+  const CliRun resave = Cli({QStringLiteral("resave"), in, out});
+  EXPECT_EQ(resave.code, 1);
+  EXPECT_TRUE(resave.err.contains(QStringLiteral("прочитана не полностью"))) << resave.err.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(out));
+}
+
 TEST(Cli, ResaveWritesTheValuesTheEditorComputes) {
   QTemporaryDir dir;
   const QString in = dir.filePath(QStringLiteral("stale.kvn"));

@@ -608,6 +608,44 @@ TEST_F(LibraryWindowTest, AcceptedSettingsReachTheSceneTheFiguresAndTheFormulaVa
   EXPECT_TRUE(form->Document().State().Modified);
 }
 
+// A scheme whose file holds more figures than the editor reads is told at opening, and saving it
+// over its own file asks first: "No" keeps the file whole.
+TEST_F(LibraryWindowTest, ASchemeReadInPartIsToldAndSavingItAsksFirst) {
+  const QString path = Folder() + QStringLiteral("Большая.kvn");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[COMMON]\r\nFormatFile=KVN 1.0\r\nFigCount=100003\r\n\r\n[FIG_1]\r\nVid=2\r\nX1=10\r\nY1=10\r\n");
+  file.close();
+  const QByteArray before = [&] {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  auto form = Start();
+  ASSERT_EQ(form->Document().State().ShemaFile, path);
+  ASSERT_EQ(prompter_.shown.size(), 1);
+  EXPECT_EQ(prompter_.shown[0].text,
+            QStringLiteral("Схема содержит 100003 фигур; прочитаны первые 100000, остальные не прочитаны."));
+  EXPECT_TRUE(form->Document().ReadInPart());
+
+  prompter_.QueueAnswer(Answer::No);
+  form->SaveShemaItem1Click();
+  ASSERT_EQ(prompter_.shown.size(), 2);
+  EXPECT_FALSE(prompter_.shown[1].withCancel);
+  EXPECT_TRUE(prompter_.shown[1].text.endsWith(
+      QStringLiteral("Сохранение заменит файл схемы, и непрочитанное будет потеряно. Сохранить?")));
+  QFile after(path);
+  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+  EXPECT_EQ(after.readAll(), before);
+  after.close();
+
+  prompter_.QueueAnswer(Answer::Yes);
+  form->SaveShemaItem1Click();
+  EXPECT_EQ(FiguresOnDisk(path), 100000u);
+  EXPECT_FALSE(form->Document().ReadInPart());
+  form->SaveShemaItem1Click();  // nothing is unread any more: no question
+  EXPECT_EQ(prompter_.shown.size(), 3);
+}
+
 TEST_F(LibraryWindowTest, F1OpensTheHelpDocumentOrSaysItIsMissing) {
   auto form = Start();
   QAction* help = form->findChild<QAction*>(QStringLiteral("HelpItem1"));

@@ -259,6 +259,47 @@ TEST_F(SchemeFileTest, OtherFormatIsRefusedWithItsMessage) {
   }
 }
 
+// Counts beyond the caps are read up to the caps and never cut silently: the reader tells how many
+// the file holds and that the rest were not read, and reports it to its caller.
+TEST_F(SchemeFileTest, AFileOverTheCapsIsToldAndReported) {
+  const struct {
+    const char* what;
+    int figures, formulas;
+    QString notice;
+  } cases[] = {
+      {"within the caps", kMaxSchemeFigures, 2, QString()},
+      {"too many figures", kMaxSchemeFigures + 5, 1,
+       QStringLiteral("Схема содержит 100005 фигур; прочитаны первые 100000, остальные не прочитаны.")},
+      {"too many formulas", 1, kMaxSchemeFormulas + 1,
+       QStringLiteral("Схема содержит 100001 формул; прочитаны первые 100000, остальные не прочитаны.")},
+  };
+  for (const auto& c : cases) {
+    prompter_.shown.clear();
+    stScena scene;
+    FormulaGrid rows;
+    EditorState state;
+    const QString text = QStringLiteral("[COMMON]\nFormatFile=KVN 1.0\nFigCount=%1\n\n[FIG_1]\nName=Стена\nVid=2\n"
+                                        "\n[FORMULA]\nCount=%2\n\n[FORMULA_1]\nName=Итого\nFormula=1+1\n")
+                             .arg(c.figures)
+                             .arg(c.formulas);
+    WriteBytes(Path("big.kvn"), Kvn(text.toUtf8().constData()));
+    SchemeReadReport report;
+    ASSERT_TRUE(LoadShemaFile(Path("big.kvn"), scene, rows, state, {}, nullptr, &report)) << c.what;
+    EXPECT_EQ(static_cast<int>(scene.Figures.size()), std::min(c.figures, kMaxSchemeFigures)) << c.what;
+    EXPECT_EQ(static_cast<int>(rows.size()), std::min(c.formulas, kMaxSchemeFormulas)) << c.what;
+    EXPECT_EQ(report.FiguresInFile, c.figures);
+    EXPECT_EQ(report.FormulasInFile, c.formulas);
+    EXPECT_EQ(report.Cut(), !c.notice.isEmpty()) << c.what;
+    EXPECT_EQ(report.Notice(), c.notice) << c.what;
+    if (c.notice.isEmpty()) {
+      EXPECT_TRUE(prompter_.shown.isEmpty()) << c.what;
+    } else {
+      ASSERT_EQ(prompter_.shown.size(), 1) << c.what;
+      EXPECT_EQ(prompter_.shown[0].text, c.notice);
+    }
+  }
+}
+
 TEST_F(SchemeFileTest, MissingFileEmptiesTheSceneSilently) {
   stScena scene;
   scene.Figures.push_back(FilledRectangle());
