@@ -83,6 +83,8 @@ class TKorvanForm1 : public QMainWindow {
   // Repaints the whole scene into SceneBitmap and onto the canvas; refreshMeasures also refreshes
   // the measure panel from the selected figures.
   void RedrawScene(int refreshMeasures);
+  // Full repaints of the scene so far: what one user action costs is read from it.
+  int RedrawCount() const { return redrawCount_; }
   // Size of SceneBitmap follows ImageWidth x ImageHeight.
   void ResizeSceneBitmap();
   // The magnifier shows the bitmap round scene point (x, y).
@@ -508,6 +510,7 @@ class TKorvanForm1 : public QMainWindow {
   QImage viewImage_;        // the visible part of the canvas through the view
   QRect viewArea_;          // the canvas rectangle it shows; empty when it must be painted again
   bool sceneImageStale_ = false;  // SceneBitmap lags behind the view
+  int redrawCount_ = 0;
   // Drags of the view with the middle button and the wheel over the canvas.
   bool CanvasViewportEvent(QEvent* event);
   QPoint panStart_;

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/CanvasWidgets.h"
 #include "app/KorvanForm.h"
 #include "common/QtPrinters.h"
@@ -581,6 +583,33 @@ TEST_F(EditingWindowTest, PanelsAreEmptiedWhenAnotherSchemeIsOpened) {
   EXPECT_TRUE(Status(2).isEmpty());
   EXPECT_FALSE(lupa->Shown());
   EXPECT_TRUE(name->text().isEmpty());
+}
+
+// Each user action repaints the scene once, however many changes it makes.
+TEST_F(EditingWindowTest, OneRepaintPerUserAction) {
+  Start({Rect(10, 10, 100, 50), Rect(200, 200, 260, 240)});
+  const auto repaintsOf = [&](const std::function<void()>& action) {
+    const int before = form_->RedrawCount();
+    action();
+    return form_->RedrawCount() - before;
+  };
+  EXPECT_EQ(repaintsOf([&] { DoubleClick(50, 30); }), 1) << "double click";
+  EXPECT_EQ(repaintsOf([&] { Key(Qt::Key_C, Qt::ControlModifier); }), 0) << "copy";
+  EXPECT_EQ(repaintsOf([&] { Key(Qt::Key_V, Qt::ControlModifier); }), 1) << "paste";
+  EXPECT_EQ(repaintsOf([&] { Key(Qt::Key_Z, Qt::ControlModifier); }), 1) << "undo";
+  EXPECT_EQ(repaintsOf([&] { Key(Qt::Key_Y, Qt::ControlModifier); }), 1) << "redo";
+  EXPECT_EQ(repaintsOf([&] { Key(Qt::Key_Right); }), 1) << "arrow";
+  EXPECT_EQ(repaintsOf([&] {
+              prompter_.QueueColor(0x00FF00);
+              Child<QToolButton>("BrushColorSpeedButton1")->click();
+            }),
+            1)
+      << "brush colour";
+  EXPECT_EQ(repaintsOf([&] { Key(Qt::Key_Delete); }), 1) << "delete";
+  DoubleClick(230, 220);
+  Tool("NoneSpeedButton1");
+  EXPECT_EQ(repaintsOf([&] { Click(400, 400); }), 1) << "click on empty canvas";
+  EXPECT_EQ(repaintsOf([&] { Click(400, 400); }), 0) << "click with nothing selected";
 }
 
 TEST_F(EditingWindowTest, EscapeClosesTheWindowThroughItsCloseQuestion) {

@@ -91,8 +91,8 @@ void TKorvanForm1::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
   if (s >= 0 && BeginDrag(doc_.Figures()[static_cast<std::size_t>(s)], x, y, Drag)) {
     // The step of the drag is taken at its press; its release drops it when the figure stayed.
     PaintState.DragExisting = true;
+    // Nothing is drawn differently until the mouse moves the figure.
     doc_.TakeStep();
-    doc_.Notify(SchemeChange::Figures);
     return;
   }
 
@@ -185,9 +185,11 @@ void TKorvanForm1::Image1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift, i
   const stFigure& f = doc_.Figures()[static_cast<std::size_t>(s)];
   if (dragged) {
     // The figure keeps a shift of at most one pixel, but no undo step is spent on it; a press that
-    // moved nothing is no change at all.
+    // moved nothing is no change at all, and the moves have painted whatever moved.
     if (DragMovedLessThan2(f, Drag))
       doc_.DropStep(!doc_.UndoList().empty() && SameGeometry(doc_.UndoList().front().Figures, doc_.Figures()));
+    ShowFigureProperties(s);
+    return;
   } else if (BelowMinSize(f, doc_.State().MinFigureSize)) {
     DiscardNewFigure(s);
     discarded = true;
@@ -233,7 +235,9 @@ void TKorvanForm1::PaintBox1Click() { PaintBoxFocusEdit1->setFocus(); }
 int TKorvanForm1::FindSelected() const { return doc_.FindSelected(); }
 
 void TKorvanForm1::DeselectAll() {
-  doc_.Change(SchemeChange::Selection, [](stScena& scene, FormulaGrid&) { DeselectAllFigures(scene.Figures); });
+  // Nothing selected, nothing to repaint.
+  if (doc_.FindSelected() >= 0)
+    doc_.Change(SchemeChange::Selection, [](stScena& scene, FormulaGrid&) { DeselectAllFigures(scene.Figures); });
   Timer1->stop();
   textStepPending_ = false;
   bsSkinStatusPanel2->setText(QString());

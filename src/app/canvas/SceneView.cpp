@@ -28,6 +28,7 @@
 namespace korvan {
 
 void TKorvanForm1::RedrawScene(int refreshMeasures) {
+  ++redrawCount_;
   PaintState.CaretShown = CaretBlinkOn();
   const QSize canvas = CanvasSizeAt(SceneBitmap.size(), zoom_);
   if (PaintBox1->size() != canvas) PaintBox1->setFixedSize(canvas);
