@@ -156,15 +156,25 @@ TEST(FormulaRecalculator, RenamedRowAfterInvalidateIsSeenByItsUsers) {
 }
 
 TEST(FormulaRecalculator, NamesAValueCouldHoldKeepTheFullPass) {
-  // Each of these names could be matched inside a value a row inserts, which the plan of uses does
-  // not see.
-  for (const char* name : {"5", "а б", "х-у", "Бесконечность", "число"}) {
-    Tables t;
-    t.rows = Rows({{"А", "2", ""}, {name, "3", ""}, {"В", "А+1", ""}});
-    t.recalc.RecalculateAll(t.rows, false, t.figures, t.state, t.table);
-    t.Edit(0, U("-5"), name);
-    EXPECT_TRUE(t.recalc.LastWasFull()) << name;
-  }
+  // Row В uses А, whose value may hold the name of row Н: substitution then puts Н's value into
+  // В's text too, which the plan of uses does not see, so editing Н must still change В's value
+  // (Н before В) or the status line of В (Н after it) as the full recalculation changes them.
+  struct Case {
+    const char* name;
+    const char* first;
+  };
+  const Case cases[] = {{"5.0", "2-7"},       {"Бесконечность", "-10^400"}, {"число", "(0-8)^0.5"},
+                        {"а б", "1"},         {"х-у", "1"}};
+  for (const Case& c : cases)
+    for (const bool before : {true, false}) {
+      Tables t;
+      t.rows = before ? Rows({{"А", c.first, ""}, {c.name, "3", ""}, {"В", "А", ""}})
+                      : Rows({{"А", c.first, ""}, {"В", "А", ""}, {c.name, "3", ""}});
+      t.table.CurrentRow = before ? 2 : 1;
+      t.recalc.RecalculateAll(t.rows, false, t.figures, t.state, t.table);
+      t.Edit(before ? 1 : 2, U("4"), c.name);
+      EXPECT_TRUE(t.recalc.LastWasFull()) << c.name;
+    }
 }
 
 // ---- Random tables against the full recalculation ----
