@@ -29,7 +29,10 @@ namespace {
 constexpr int kFigures = 500;
 constexpr int kRows = 100;
 
-void MakeScheme(stScena& scene, FormulaGrid& rows, const QString& prefix, int figures, int rowCount) {
+// With lonelyFirst no row but the last uses the first row, so a keystroke there has one dependent,
+// and the others use earlier rows only.
+void MakeScheme(stScena& scene, FormulaGrid& rows, const QString& prefix, int figures, int rowCount,
+                bool lonelyFirst = false) {
   std::mt19937 rng(2024);
   const FigureKind kinds[] = {FigureKind::Rectangle, FigureKind::Ellipse, FigureKind::Triangle, FigureKind::Romb,
                               FigureKind::RoundRect, FigureKind::Line};
@@ -49,7 +52,8 @@ void MakeScheme(stScena& scene, FormulaGrid& rows, const QString& prefix, int fi
     scene.Figures.push_back(f);
   }
   const char* suffixes[] = {"_Площадь", "_Периметр", "_Длина", "_Высота"};
-  std::uniform_int_distribution<int> figure(1, figures), suffix(0, 3), row(1, rowCount);
+  std::uniform_int_distribution<int> figure(1, figures), suffix(0, 3),
+      row(lonelyFirst ? 2 : 1, lonelyFirst ? rowCount - 1 : rowCount);
   for (int r = 1; r <= rowCount; ++r) {
     QString text;
     for (int k = 0; k < 5; ++k) {
@@ -57,9 +61,20 @@ void MakeScheme(stScena& scene, FormulaGrid& rows, const QString& prefix, int fi
       text += k % 2 ? QStringLiteral("*2+") : QStringLiteral("+");
     }
     int a = row(rng), b = row(rng);
-    if (a == r) a = r % rowCount + 1;
-    if (b == r) b = (r + 1) % rowCount + 1;
+    if (lonelyFirst && r > 1) {  // only earlier rows, so no cycle can take the first row in
+      if (r < 4) {
+        text += QStringLiteral("0");
+        rows.append(QStringList{prefix + QStringLiteral("Формула_%1").arg(r), text, QString()});
+        continue;
+      }
+      a = std::uniform_int_distribution<int>(2, r - 1)(rng);
+      b = std::uniform_int_distribution<int>(2, r - 1)(rng);
+    } else if (!lonelyFirst) {
+      if (a == r) a = r % rowCount + 1;
+      if (b == r) b = (r + 1) % rowCount + 1;
+    }
     text += QStringLiteral("%1Формула_%2*0.5+(%1Формула_%3)/3").arg(prefix).arg(a).arg(b);
+    if (lonelyFirst && r == rowCount) text += QStringLiteral("+%1Формула_1").arg(prefix);
     rows.append(QStringList{prefix + QStringLiteral("Формула_%1").arg(r), text, QString()});
   }
 }
@@ -70,13 +85,13 @@ struct FormulaWindow {
   FormulaStringGrid* grid = nullptr;
   QString typed;  // the text of the cell being typed, without its last key
 
-  explicit FormulaWindow(bool linked) {
+  explicit FormulaWindow(bool linked, int rowCount = kRows, bool lonelyFirst = false) {
     const QString folder = schemes.path() + QLatin1Char('/');
     EditorState state;
     {
       stScena scene;
       FormulaGrid rows;
-      MakeScheme(scene, rows, QString(), kFigures, kRows);
+      MakeScheme(scene, rows, QString(), kFigures, rowCount, lonelyFirst);
       state.ImageWidth = scene.ImageWidth;
       state.ImageHeight = scene.ImageHeight;
       if (!SaveShemaFile(folder + QStringLiteral("А.kvn"), scene, rows, state)) std::abort();
@@ -102,7 +117,7 @@ struct FormulaWindow {
     grid->setMinimumHeight(420);
     form->resize(1280, 1400);
     QApplication::processEvents();
-    if (grid->rowCount() != kRows || form->Document().Scene().Figures.size() != kFigures) {
+    if (grid->rowCount() != rowCount || form->Document().Scene().Figures.size() != kFigures) {
       fprintf(stderr, "loaded %d rows, %d figures\n", grid->rowCount(), int(form->Document().Scene().Figures.size()));
       std::abort();
     }
@@ -151,6 +166,17 @@ void BM_FormulaKeystrokeRepaint(benchmark::State& st) {
   st.counters["rows"] = kRows;
 }
 BENCHMARK(BM_FormulaKeystrokeRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The keystroke in a row only one other row uses, in tables of 1,000 and 10,000 rows: what it
+// costs should follow the rows it changes, not the size of the table.
+void BM_FormulaKeystrokeFewDependents(benchmark::State& st) {
+  const int rowCount = static_cast<int>(st.range(0));
+  FormulaWindow w(false, rowCount, true);
+  std::int64_t i = 0;
+  for (auto _ : st) w.Keystroke(i++);
+  st.counters["rows"] = rowCount;
+}
+BENCHMARK(BM_FormulaKeystrokeFewDependents)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace korvan

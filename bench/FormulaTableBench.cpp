@@ -1,10 +1,11 @@
-// One recalculation pass of the formula table (what every keystroke in a formula cell costs):
-// 100 formula rows over 500 named figures, each row using five measure names and two other rows.
-// The indexed substitution is measured against the literal pair-by-pair application of the same
-// rules, which the tests hold it equal to.
+// One recalculation pass of the formula table: 100 formula rows over 500 named figures, each row
+// using five measure names and two other rows. The indexed substitution is measured against the
+// literal pair-by-pair application of the same rules, which the tests hold it equal to. Then one
+// keystroke in tables of 1,000 and 10,000 rows, recalculated whole and by dependency.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <random>
 
 #include "formula/FormulaTable.h"
@@ -20,7 +21,8 @@ struct Table {
   FormulaGrid rows;
 };
 
-Table MakeTable(int figureCount, int rowCount) {
+// With lonelyFirst no row but the last uses the first row, and the others use earlier rows only.
+Table MakeTable(int figureCount, int rowCount, bool lonelyFirst = false) {
   Table t;
   std::mt19937 rng(2024);
   const FigureKind kinds[] = {FigureKind::Rectangle, FigureKind::Ellipse, FigureKind::Triangle, FigureKind::Romb,
@@ -35,7 +37,8 @@ Table MakeTable(int figureCount, int rowCount) {
     t.figures.push_back(f);
   }
   const char* suffixes[] = {"_Площадь", "_Периметр", "_Длина", "_Высота"};
-  std::uniform_int_distribution<int> figure(1, figureCount), suffix(0, 3), row(1, rowCount);
+  std::uniform_int_distribution<int> figure(1, figureCount), suffix(0, 3),
+      row(lonelyFirst ? 2 : 1, lonelyFirst ? rowCount - 1 : rowCount);
   for (int r = 1; r <= rowCount; ++r) {
     QString text;
     for (int k = 0; k < 5; ++k) {
@@ -43,9 +46,20 @@ Table MakeTable(int figureCount, int rowCount) {
       text += k % 2 ? QStringLiteral("*2+") : QStringLiteral("+");
     }
     int a = row(rng), b = row(rng);
-    if (a == r) a = r % rowCount + 1;
-    if (b == r) b = (r + 1) % rowCount + 1;
+    if (lonelyFirst && r > 1) {  // only earlier rows, so no cycle can take the first row in
+      if (r < 4) {
+        text += QStringLiteral("0");
+        t.rows.append(QStringList{QStringLiteral("Формула_%1").arg(r), text, QString()});
+        continue;
+      }
+      a = std::uniform_int_distribution<int>(2, r - 1)(rng);
+      b = std::uniform_int_distribution<int>(2, r - 1)(rng);
+    } else if (!lonelyFirst) {
+      if (a == r) a = r % rowCount + 1;
+      if (b == r) b = (r + 1) % rowCount + 1;
+    }
     text += QStringLiteral("Формула_%1*0.5+(Формула_%2)/3").arg(a).arg(b);
+    if (lonelyFirst && r == rowCount) text += QStringLiteral("+Формула_1");
     t.rows.append(QStringList{QStringLiteral("Формула_%1").arg(r), text, QString()});
   }
   return t;
@@ -70,6 +84,43 @@ void BM_RecalculateAllLiteral(benchmark::State& s) {
   }
 }
 BENCHMARK(BM_RecalculateAllLiteral)->Args({500, 100})->Unit(benchmark::kMillisecond);
+
+// One keystroke in the formula of the first row, which only the last row uses, over 500 figures:
+// "2" typed at the end of the text or taken back, then the table recalculated as the window does.
+void BM_KeystrokeFullPass(benchmark::State& s) {
+  Table t = MakeTable(500, static_cast<int>(s.range(0)), true);
+  FormulaTableState table;
+  RecalculateAll(t.rows, false, t.figures, t.state, table);
+  if (t.rows[0][2].isEmpty() || t.rows.back()[2].isEmpty()) std::abort();  // every value a number
+  const QString typed = t.rows[0][1];
+  std::int64_t i = 0;
+  for (auto _ : s) {
+    t.rows[0][1] = i++ % 2 ? typed : typed + QLatin1Char('2');
+    RecalculateAll(t.rows, false, t.figures, t.state, table);
+    benchmark::DoNotOptimize(t.rows);
+  }
+  s.counters["rows"] = static_cast<double>(t.rows.size());
+}
+BENCHMARK(BM_KeystrokeFullPass)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The same keystroke recalculated by dependency: the first row and the last one computed again.
+void BM_KeystrokeByDependency(benchmark::State& s) {
+  Table t = MakeTable(500, static_cast<int>(s.range(0)), true);
+  FormulaTableState table;
+  FormulaRecalculator recalc;
+  recalc.RecalculateAll(t.rows, false, t.figures, t.state, table);
+  if (t.rows[0][2].isEmpty() || t.rows.back()[2].isEmpty()) std::abort();
+  const QString typed = t.rows[0][1];
+  std::int64_t i = 0;
+  for (auto _ : s) {
+    t.rows[0][1] = i++ % 2 ? typed : typed + QLatin1Char('2');
+    recalc.RecalculateAfterTextEdit(t.rows, 0, t.figures, t.state, table);
+    benchmark::DoNotOptimize(t.rows);
+  }
+  if (recalc.LastWasFull() || recalc.LastComputed() != 2) std::abort();
+  s.counters["rows"] = static_cast<double>(t.rows.size());
+}
+BENCHMARK(BM_KeystrokeByDependency)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The pieces of one pass: building the name table, and substituting one row's text.
 void BM_BuildNames(benchmark::State& s) {

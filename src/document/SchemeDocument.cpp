@@ -47,6 +47,7 @@ void SchemeDocument::EndBatch() {
 
 void SchemeDocument::ResetRows() {
   Batch batch(*this);
+  recalc_.Invalidate();
   ResetFormulaTable(rows_, table_, scene_.Figures, state_, link_);
   Notify(SchemeChange::Rows);
 }
@@ -69,6 +70,7 @@ bool SchemeDocument::Load(const QString& path, SchemeLoad mode) {
     if (mode == SchemeLoad::Values) hooks.proposeFormulaName = nullptr;
   }
   loadProblem_.clear();
+  recalc_.Invalidate();
   bool loaded = false;
   try {
     loaded = LoadShemaFile(path, scene_, rows_, state_, hooks, &loadProblem_, &readReport_);
@@ -152,6 +154,7 @@ bool SchemeDocument::Edit(SchemeChanges what, const SceneEdit& change) {
   Batch batch(*this);
   const bool wasModified = state_.Modified;
   TakeStep();
+  recalc_.Invalidate();
   if (change(scene_, rows_)) {
     Notify(what);
     return true;
@@ -163,6 +166,7 @@ bool SchemeDocument::Edit(SchemeChanges what, const SceneEdit& change) {
 
 void SchemeDocument::Change(SchemeChanges what, const SceneChange& change) {
   Batch batch(*this);
+  recalc_.Invalidate();
   change(scene_, rows_);
   Notify(what);
 }
@@ -185,6 +189,7 @@ void SchemeDocument::MarkModified() {
 }
 
 void SchemeDocument::AfterRestore() {
+  recalc_.Invalidate();
   ResetFormulaTable(rows_, table_, scene_.Figures, state_, link_);
   if (!scene_.FormulaRows.isEmpty()) {
     rows_ = scene_.FormulaRows;
@@ -235,7 +240,20 @@ int SchemeDocument::PasteFigure() {
 
 void SchemeDocument::RecalculateAll(bool showMessages) {
   Batch batch(*this);
-  korvan::RecalculateAll(rows_, showMessages, scene_.Figures, state_, table_);
+  recalc_.RecalculateAll(rows_, showMessages, scene_.Figures, state_, table_);
+  Notify(SchemeChange::Rows);
+}
+
+void SchemeDocument::SetFormulaText(int row, const QString& text) {
+  if (row < 0 || row >= rows_.size()) return;
+  Batch batch(*this);
+  RowCells(rows_, row)[1] = text;
+  RecalculateAfterTextEdit(row);
+}
+
+void SchemeDocument::RecalculateAfterTextEdit(int row) {
+  Batch batch(*this);
+  recalc_.RecalculateAfterTextEdit(rows_, row, scene_.Figures, state_, table_);
   Notify(SchemeChange::Rows);
 }
 

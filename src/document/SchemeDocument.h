@@ -174,6 +174,12 @@ class SchemeDocument : public QObject {
   int PasteFigure();
   // The formula rows recomputed in order; showMessages tells failures through the prompter.
   void RecalculateAll(bool showMessages);
+  // Row's formula text (not its name) set to text, then that row and the rows depending on it
+  // recomputed without messages, with the result of RecalculateAll(false).
+  void SetFormulaText(int row, const QString& text);
+  // The same after row's formula text was the only thing changed since the last recalculation;
+  // anything else changed since goes through the full recalculation.
+  void RecalculateAfterTextEdit(int row);
   // The table of one row with a proposed name.
   void ResetRows();
 
@@ -192,6 +198,8 @@ class SchemeDocument : public QObject {
   stCopyPaste clipboard_;
   EstimateLink link_;
   FormulaTableState table_;
+  // What the last recalculation found; every Edit and Change and every scheme read forgets it.
+  FormulaRecalculator recalc_;
   OtherSchemeNames otherNames_;
   int batchDepth_ = 0;
   QString unreadFile_;

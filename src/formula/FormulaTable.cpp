@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <set>
 #include <span>
 
 #include "formula/CFormula.h"
+#include "formula/NameSubstitution.h"
 #include "formula/FigureMeasures.h"
 #include "formula/NamingRules.h"
 #include "support/Prompter.h"
@@ -31,55 +33,56 @@ struct RowPlan {
   std::vector<std::vector<int>> cycles;  // the rows of each cycle, in table order
 };
 
-// The uses form a graph whose strongly connected components are found by Tarjan's algorithm, with
-// an explicit stack since a chain of ten thousand rows must not exhaust the call stack. Roots are
-// taken in table order and uses in table order, so each component is finished after the ones it
-// uses and, without forward uses, rows finish in table order.
-RowPlan PlanRows(const FormulaGrid& rows, const FormulaNames& names) {
-  const int n = static_cast<int>(rows.size());
-  const SubstitutionTable measures = names.MeasurePairs();
-  // Only the first row of each name: the later ones are never reached by substitution.
+// Only the first row of each name: the later ones are never reached by substitution.
+SubstitutionTable FirstRowNames(const FormulaGrid& rows) {
   SubstitutionTable rowNames;
   QSet<QString> seen;
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < rows.size(); ++i) {
     const QString name = rows[i].value(0).trimmed();
     const bool first = !name.isEmpty() && !seen.contains(name);
     if (first) seen.insert(name);
     rowNames.Add(first ? name : QString(), QString());
   }
-  std::vector<int> begin(static_cast<size_t>(n) + 1, 0), uses;
-  for (int i = 0; i < n; ++i) {
-    begin[static_cast<size_t>(i)] = static_cast<int>(uses.size());
-    const QString formula = RowCell(rows, i, 1);
-    if (formula.trimmed().isEmpty()) continue;  // a blank formula is 0 and uses nothing
-    const std::vector<int> used = rowNames.Occurring(measures.Apply(formula));
-    uses.insert(uses.end(), used.begin(), used.end());
-  }
-  begin[static_cast<size_t>(n)] = static_cast<int>(uses.size());
+  return rowNames;
+}
 
+// The rows a formula text uses, in table order: a blank formula is 0 and uses nothing.
+std::vector<int> RowsUsed(const QString& formula, const SubstitutionTable& measures,
+                          const SubstitutionTable& rowNames) {
+  if (formula.trimmed().isEmpty()) return {};
+  return rowNames.Occurring(measures.Apply(formula));
+}
+
+// The uses form a graph whose strongly connected components are found by Tarjan's algorithm, with
+// an explicit stack since a chain of ten thousand rows must not exhaust the call stack. Roots are
+// taken in table order and uses in table order, so each component is finished after the ones it
+// uses and, without forward uses, rows finish in table order.
+RowPlan PlanRows(const std::vector<std::vector<int>>& uses) {
+  const int n = static_cast<int>(uses.size());
   RowPlan plan;
   plan.order.reserve(static_cast<size_t>(n));
   plan.cycleOf.assign(static_cast<size_t>(n), -1);
   std::vector<int> number(static_cast<size_t>(n), -1), low(static_cast<size_t>(n), 0);
   std::vector<char> onStack(static_cast<size_t>(n), 0);
   std::vector<int> stack;
-  std::vector<std::pair<int, int>> calls;  // a row and the next of its uses to follow
+  std::vector<std::pair<int, size_t>> calls;  // a row and the next of its uses to follow
   int counter = 0;
   const auto enter = [&](int v) {
     number[static_cast<size_t>(v)] = low[static_cast<size_t>(v)] = counter++;
     stack.push_back(v);
     onStack[static_cast<size_t>(v)] = 1;
-    calls.emplace_back(v, begin[static_cast<size_t>(v)]);
+    calls.emplace_back(v, 0);
   };
   for (int root = 0; root < n; ++root) {
     if (number[static_cast<size_t>(root)] >= 0) continue;
     enter(root);
     while (!calls.empty()) {
       const int v = calls.back().first;
-      const int e = calls.back().second;
-      if (e < begin[static_cast<size_t>(v) + 1]) {
+      const size_t e = calls.back().second;
+      const std::vector<int>& self = uses[static_cast<size_t>(v)];
+      if (e < self.size()) {
         ++calls.back().second;
-        const int w = uses[static_cast<size_t>(e)];
+        const int w = self[e];
         if (number[static_cast<size_t>(w)] < 0)
           enter(w);
         else if (onStack[static_cast<size_t>(w)])
@@ -100,12 +103,6 @@ RowPlan PlanRows(const FormulaGrid& rows, const FormulaNames& names) {
         onStack[static_cast<size_t>(w)] = 0;
         component.push_back(w);
       } while (w != v);
-      const auto usesOf = [&](int r) {
-        return std::span<const int>(uses).subspan(static_cast<size_t>(begin[static_cast<size_t>(r)]),
-                                                   static_cast<size_t>(begin[static_cast<size_t>(r) + 1] -
-                                                                       begin[static_cast<size_t>(r)]));
-      };
-      const auto self = usesOf(v);
       if (component.size() > 1 || std::find(self.begin(), self.end(), v) != self.end()) {
         std::sort(component.begin(), component.end());
         for (const int r : component) plan.cycleOf[static_cast<size_t>(r)] = static_cast<int>(plan.cycles.size());
@@ -135,11 +132,28 @@ QString CycleMessage(const FormulaGrid& rows, const std::vector<int>& cycle) {
   return kFormulaCycleText + names.join(QStringLiteral(", "));
 }
 
+// What a recalculation of every row found, kept for the next keystroke.
+struct Pass {
+  FormulaNames names;                  // with every row's new value
+  SubstitutionTable measures;          // the measure pairs of names
+  SubstitutionTable rowNames;          // FirstRowNames
+  std::vector<std::vector<int>> uses;  // per row, RowsUsed
+  RowPlan plan;
+  std::vector<char> resets;  // per row: its failure resets the status line (Engine, NonFiniteInput)
+};
+
 // The recalculation of every row; only is the row whose messages and failures count, -1 for all.
+// keep, when given, receives what the pass found.
 FormulaValue RecalculateRows(FormulaGrid& rows, int only, bool showMessages, const std::vector<stFigure>& figures,
-                             const EditorState& state, FormulaTableState& table) {
+                             const EditorState& state, FormulaTableState& table,
+                             std::unique_ptr<Pass>* keep = nullptr) {
   FormulaNames names(figures, rows, state);
-  const RowPlan plan = PlanRows(rows, names);
+  SubstitutionTable measures = names.MeasurePairs();
+  SubstitutionTable rowNames = FirstRowNames(rows);
+  std::vector<std::vector<int>> uses(static_cast<size_t>(rows.size()));
+  for (int i = 0; i < rows.size(); ++i) uses[static_cast<size_t>(i)] = RowsUsed(RowCell(rows, i, 1), measures, rowNames);
+  RowPlan plan = PlanRows(uses);
+  std::vector<char> resets(static_cast<size_t>(rows.size()), 0);
   // Refused rows are emptied before anything is computed, so no old value of theirs is ever seen.
   for (int i = 0; i < rows.size(); ++i)
     if (plan.cycleOf[static_cast<size_t>(i)] >= 0) {
@@ -162,10 +176,15 @@ FormulaValue RecalculateRows(FormulaGrid& rows, int only, bool showMessages, con
       r = CalculateFormulaText(RowCell(rows, i, 1), showMessages && counts, names, counts ? &table : nullptr);
       RowCells(rows, i)[2] = FormatValue(r.Value, state.FormulaZnak);
       names.UpdateRow(i, rows[i]);
+      resets[static_cast<size_t>(i)] =
+          r.Failure == FormulaFailure::Engine || r.Failure == FormulaFailure::NonFiniteInput;
     }
     if (i == table.CurrentRow) table.Status = FormulaStatusText(rows, i, names);
     if (i == only) result = r;
   }
+  if (keep)
+    *keep = std::make_unique<Pass>(Pass{std::move(names), std::move(measures), std::move(rowNames), std::move(uses),
+                                        std::move(plan), std::move(resets)});
   return result;
 }
 
@@ -324,6 +343,161 @@ SchemeLoadHooks MakeSchemeLoadHooks(const EditorState& state, const EstimateLink
     RecalculateAll(rows, false, scene.Figures, state, table);
   };
   return hooks;
+}
+
+// ---- Recalculation by dependency ----
+
+namespace {
+
+// A row name that can never be matched inside a value a row inserts: values are FormatValue's
+// numbers and words, and an inserted value stands between separators, so a name without separators
+// that starts with no digit and lies whole in none of the words is matched only where the formula
+// text itself has it. Then a row's value follows from its text, the measures and the rows in its
+// uses alone.
+bool PlainRowName(const QString& name) {
+  if (name.isEmpty()) return true;
+  const QChar first = name.front();
+  if (first.isDigit() || first == QLatin1Char(',') || first == QLatin1Char('.')) return false;
+  for (const QChar c : name)
+    if (IsSeparatorBefore(c) || IsSeparatorAfter(c)) return false;
+  for (const QString& word : {kPlusInfinityText, kMinusInfinityText, kNotANumberText})
+    if (FindWholeName(word, name) != 0) return false;
+  return true;
+}
+
+// The settings the measure texts, the measure names and the row values depend on.
+struct ValueSettings {
+  std::int32_t areaZnak, perimetrZnak, formulaZnak;
+  double pi;
+  QString areaSuffix, perimetrSuffix, lengthSuffix, heightSuffix;
+  explicit ValueSettings(const EditorState& s)
+      : areaZnak(s.AreaZnak), perimetrZnak(s.PerimetrZnak), formulaZnak(s.FormulaZnak), pi(s.Pi),
+        areaSuffix(s.AreaSuffix), perimetrSuffix(s.PerimetrSuffix), lengthSuffix(s.LengthSuffix),
+        heightSuffix(s.HeightSuffix) {}
+  bool operator==(const ValueSettings&) const = default;
+};
+
+}  // namespace
+
+struct FormulaRecalculator::Cache {
+  Pass pass;
+  ValueSettings settings;
+  size_t figureCount = 0;
+  bool plain = true;                     // every row name is PlainRowName
+  std::vector<std::vector<int>> usedBy;  // per row, the rows whose uses hold it
+  std::vector<int> position;             // per row, its place in pass.plan.order
+  std::set<int> resetPositions;          // the places of the rows whose failure resets the status
+  std::vector<char> mark;                // scratch, all 0 between calls
+
+  Cache(Pass p, const EditorState& state, size_t figures)
+      : pass(std::move(p)), settings(state), figureCount(figures) {}
+
+  void Place() {
+    position.assign(pass.plan.order.size(), 0);
+    resetPositions.clear();
+    for (size_t k = 0; k < pass.plan.order.size(); ++k) {
+      const int r = pass.plan.order[k];
+      position[static_cast<size_t>(r)] = static_cast<int>(k);
+      if (pass.resets[static_cast<size_t>(r)]) resetPositions.insert(static_cast<int>(k));
+    }
+  }
+};
+
+FormulaRecalculator::FormulaRecalculator() = default;
+FormulaRecalculator::~FormulaRecalculator() = default;
+
+void FormulaRecalculator::Invalidate() { cache_.reset(); }
+
+void FormulaRecalculator::RecalculateAll(FormulaGrid& rows, bool showMessages, const std::vector<stFigure>& figures,
+                                         const EditorState& state, FormulaTableState& table) {
+  cache_.reset();
+  std::unique_ptr<Pass> pass;
+  RecalculateRows(rows, -1, showMessages, figures, state, table, &pass);
+  lastFull_ = true;
+  lastComputed_ = static_cast<int>(rows.size());
+  auto cache = std::make_unique<Cache>(std::move(*pass), state, figures.size());
+  const size_t n = static_cast<size_t>(rows.size());
+  cache->usedBy.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    for (const int u : cache->pass.uses[i]) cache->usedBy[static_cast<size_t>(u)].push_back(static_cast<int>(i));
+    cache->plain = cache->plain && PlainRowName(rows[static_cast<qsizetype>(i)].value(0).trimmed());
+  }
+  cache->mark.assign(n, 0);
+  cache->Place();
+  cache_ = std::move(cache);
+}
+
+void FormulaRecalculator::RecalculateAfterTextEdit(FormulaGrid& rows, int index, const std::vector<stFigure>& figures,
+                                                   const EditorState& state, FormulaTableState& table) {
+  Cache* c = cache_.get();
+  const int n = static_cast<int>(rows.size());
+  if (!c || !c->plain || index < 0 || index >= n || static_cast<size_t>(n) != c->pass.uses.size() ||
+      figures.size() != c->figureCount || !(c->settings == ValueSettings(state))) {
+    RecalculateAll(rows, false, figures, state, table);
+    return;
+  }
+  lastFull_ = false;
+  Pass& p = c->pass;
+  const auto at = [](auto& v, int i) -> auto& { return v[static_cast<size_t>(i)]; };
+
+  // New uses change the order and may make or break a cycle; the plan is made again from the uses
+  // kept, which costs no text search.
+  std::vector<int> now = RowsUsed(RowCell(rows, index, 1), p.measures, p.rowNames);
+  if (now != at(p.uses, index)) {
+    for (const int u : at(p.uses, index)) {
+      std::vector<int>& by = at(c->usedBy, u);
+      by.erase(std::find(by.begin(), by.end(), index));
+    }
+    for (const int u : now) at(c->usedBy, u).push_back(index);
+    at(p.uses, index) = std::move(now);
+    p.plan = PlanRows(p.uses);
+    c->Place();
+  }
+
+  // The edited row and every row depending on it, in the order of the plan. A row that depends on
+  // none of them uses the same rows with the same values as before, so it keeps its value.
+  std::vector<int> dirty{index};
+  at(c->mark, index) = 1;
+  for (size_t k = 0; k < dirty.size(); ++k)
+    for (const int d : at(c->usedBy, dirty[k]))
+      if (!at(c->mark, d)) {
+        at(c->mark, d) = 1;
+        dirty.push_back(d);
+      }
+  for (const int r : dirty) at(c->mark, r) = 0;
+  std::sort(dirty.begin(), dirty.end(), [&](int a, int b) { return at(c->position, a) < at(c->position, b); });
+
+  for (const int r : dirty)
+    if (at(p.plan.cycleOf, r) >= 0) {
+      RowCells(rows, r)[2] = QString();
+      p.names.UpdateRow(r, rows[r]);
+    }
+  for (const int r : dirty) {
+    bool resets = false;
+    if (at(p.plan.cycleOf, r) < 0) {
+      const FormulaValue v = CalculateFormulaText(RowCell(rows, r, 1), false, p.names);
+      RowCells(rows, r)[2] = FormatValue(v.Value, state.FormulaZnak);
+      p.names.UpdateRow(r, rows[r]);
+      resets = v.Failure == FormulaFailure::Engine || v.Failure == FormulaFailure::NonFiniteInput;
+    }
+    if (resets != static_cast<bool>(at(p.resets, r))) {
+      at(p.resets, r) = resets;
+      if (resets)
+        c->resetPositions.insert(at(c->position, r));
+      else
+        c->resetPositions.erase(at(c->position, r));
+    }
+  }
+  lastComputed_ = static_cast<int>(dirty.size());
+
+  // The full pass sets the status line at the current row and bares it at every failing row, in
+  // the order of the plan: the last of those events decides.
+  const int current = table.CurrentRow;
+  const int lastReset = c->resetPositions.empty() ? -1 : *c->resetPositions.rbegin();
+  if (current >= 0 && current < n && at(c->position, current) >= lastReset)
+    table.Status = FormulaStatusText(rows, current, p.names);
+  else if (lastReset >= 0)
+    table.Status = kFormulaStatusPrefix;
 }
 
 }  // namespace korvan

@@ -120,6 +120,45 @@ FormulaValue RecalculateRow(FormulaGrid& rows, int index, bool showMessages, con
 void RecalculateAll(FormulaGrid& rows, bool showMessages, const std::vector<stFigure>& figures,
                     const EditorState& state, FormulaTableState& table);
 
+// RecalculateAll that keeps what it found (the name table with the values, which rows and names
+// each row uses, the order and the cycles), so that when one row's formula text is all that changed
+// only that row and the rows depending on it, transitively, are computed again. The rows, the
+// refusals and the status line come out as RecalculateAll(showMessages = false) leaves them.
+//
+// The object cannot see the document: whoever changes the figures, the rows' names, values or
+// number, or anything but one formula text must call Invalidate (a change of the settings the
+// measures and values depend on, or of the number of rows or figures, is noticed). When row names
+// could be matched inside an inserted value (a name starting with a digit, holding a separator or
+// part of a word of FormatValue), a row could use another that the plan does not see, and every
+// edit goes through the full recalculation.
+class FormulaRecalculator {
+ public:
+  FormulaRecalculator();
+  ~FormulaRecalculator();
+  FormulaRecalculator(const FormulaRecalculator&) = delete;
+  FormulaRecalculator& operator=(const FormulaRecalculator&) = delete;
+
+  // RecalculateAll, keeping what it found.
+  void RecalculateAll(FormulaGrid& rows, bool showMessages, const std::vector<stFigure>& figures,
+                      const EditorState& state, FormulaTableState& table);
+  // Row index's formula text (cell 1) changed since the last recalculation through this object and
+  // nothing else did. Silent, as the keystroke's recalculation is.
+  void RecalculateAfterTextEdit(FormulaGrid& rows, int index, const std::vector<stFigure>& figures,
+                                const EditorState& state, FormulaTableState& table);
+  void Invalidate();
+
+  // What the last call did: whether it went through the full recalculation, and how many rows it
+  // computed (refused rows included).
+  bool LastWasFull() const { return lastFull_; }
+  int LastComputed() const { return lastComputed_; }
+
+ private:
+  struct Cache;
+  std::unique_ptr<Cache> cache_;
+  bool lastFull_ = true;
+  int lastComputed_ = 0;
+};
+
 // " Расчетная формула: " + ReplaceAllNames(formula) + "=" + value cell, or the prefix alone when
 // the row's formula cell is empty.
 QString FormulaStatusText(const FormulaGrid& rows, int index, const FormulaNames& names);

@@ -218,6 +218,48 @@ TEST_F(SchemeDocumentTest, RecalculationFollowsTheFiguresMeasures) {
   EXPECT_TRUE(prompter_.shown.isEmpty());
 }
 
+// A formula typed recomputes by dependency; whatever else changed in between (a measure, a name,
+// an undo) must still show in the values, as a full recalculation of the same rows gives them.
+TEST_F(SchemeDocumentTest, TypedFormulaTextsGiveWhatTheFullRecalculationGives) {
+  Open({NamedRect(QStringLiteral("Стена"), 2, 3, 10)},
+       {{QStringLiteral("Пол"), QStringLiteral("Стена_Площадь*2"), QString()},
+        {QStringLiteral("Итог"), QStringLiteral("Пол+Стена_Длина"), QString()},
+        {QStringLiteral("Б"), QStringLiteral("Ц+1"), QString()}});
+  const auto expectFull = [this](const char* what) {
+    FormulaGrid rows = doc_.Rows();
+    FormulaTableState table = doc_.Table();
+    RecalculateAll(rows, false, doc_.Figures(), doc_.State(), table);
+    EXPECT_EQ(doc_.Rows(), rows) << what;
+    EXPECT_EQ(doc_.Table().Status, table.Status) << what;
+  };
+  doc_.Table().CurrentRow = 1;
+  doc_.SetFormulaText(0, QStringLiteral("Стена_Площадь*3"));
+  EXPECT_EQ(doc_.Rows()[1][2], QStringLiteral("20.0"));
+  expectFull("typed");
+  ASSERT_FALSE(notices_.empty());
+  EXPECT_EQ(notices_.back(), SchemeChanges(SchemeChange::Rows));
+
+  doc_.Change(SchemeChange::Measures, [](stScena& scene, FormulaGrid&) { scene.Figures[0].Width = 5; });
+  doc_.SetFormulaText(2, QStringLiteral("7"));
+  EXPECT_EQ(doc_.Rows()[0][2], QStringLiteral("45.0"));
+  expectFull("a measure changed");
+
+  doc_.Edit(SchemeChange::Rows, [](stScena&, FormulaGrid& rows) {
+    rows[0][0] = QStringLiteral("Ц");
+    return true;
+  });
+  doc_.SetFormulaText(2, QStringLiteral("Ц+1"));
+  EXPECT_EQ(doc_.Rows()[2][2], QStringLiteral("46.0"));
+  EXPECT_EQ(doc_.Rows()[1][2], QString());  // Пол is no name any more
+  expectFull("a row renamed");
+
+  ASSERT_TRUE(doc_.Undo());
+  doc_.SetFormulaText(1, QStringLiteral("Пол"));
+  EXPECT_EQ(doc_.Rows()[1][2], QStringLiteral("45.0"));
+  expectFull("undone");
+  EXPECT_TRUE(prompter_.shown.isEmpty());
+}
+
 TEST_F(SchemeDocumentTest, OpeningComputesRowsInTheOrderTheyUseEachOtherAndSavesThoseValues) {
   // The stored values are stale: each mode either recomputes all of them or keeps all of them.
   const FormulaGrid stored = {{QStringLiteral("Итог"), QStringLiteral("Пол+1"), QStringLiteral("1")},

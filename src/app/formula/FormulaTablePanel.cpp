@@ -299,6 +299,13 @@ void FormulaTablePanel::FormulaStringGrid1GetEditText(int row, int column) {
 void FormulaTablePanel::FormulaStringGrid1SetEditText(int row, int column, const QString& text) {
   SchemeDocument::Batch batch(doc_);
   if (cellStepPending_) TakeCellStep();
+  // A formula text typed changes only the rows depending on it; a name may change any row.
+  if (column == 1 && row >= 0 && row < doc_.Rows().size()) {
+    doc_.Table().CurrentRow = Grid->currentRow();
+    doc_.SetFormulaText(row, text);
+    doc_.MarkModified();
+    return;
+  }
   doc_.Change(SchemeChange::Rows, [&](stScena&, FormulaGrid& rows) {
     if (row >= 0 && row < rows.size() && column >= 0 && column < 3) RowCells(rows, row)[column] = text;
   });
