@@ -279,9 +279,17 @@ void FormulaTablePanel::Detach() {
 void FormulaTablePanel::ApplyFormulaRows(const FormulaGrid& rows) {
   FormulaStringGrid* grid = Grid;
   ++Quiet;
-  if (grid->rowCount() != rows.size()) grid->setRowCount(static_cast<int>(rows.size()));
-  for (int r = 0; r < rows.size(); ++r)
+  if (grid->rowCount() != rows.size()) {
+    grid->setRowCount(static_cast<int>(rows.size()));
+    shownRows_.clear();
+  }
+  // The current row is always written: its cells are the ones the user types into.
+  const int current = grid->currentRow();
+  for (int r = 0; r < rows.size(); ++r) {
+    if (r != current && r < shownRows_.size() && rows[r] == shownRows_[r]) continue;
     for (int c = 0; c < 3; ++c) grid->SetCellText(r, c, rows[r].value(c));
+  }
+  shownRows_ = rows;
   if (grid->currentRow() < 0 && !rows.isEmpty()) grid->setCurrentCell(0, 0);
   --Quiet;
   doc_.Table().CurrentRow = grid->currentRow();

@@ -85,6 +85,9 @@ class FormulaTablePanel : public QWidget {
  private:
   // The grid shows rows, writing only the cells that differ.
   void ApplyFormulaRows(const FormulaGrid& rows);
+  // The rows as last written into the grid: rows the document left untouched share their data with
+  // these, so a keystroke rewrites only the rows it changed, not the whole table.
+  FormulaGrid shownRows_;
   void RunMeasureCommand(int kind);
   // The value cell of the grid's current row computed again; showMessages tells a failure.
   void EvaluateCurrentRow(bool showMessages);
