@@ -45,12 +45,13 @@ report=$("$dest/bin/korvan-cli" report "$dest/share/korvan/Korvan/Sample/Ком�
 grep -q "Стены_брутто" <<<"$report" || { echo "korvan-cli report lacks the sample's formulas"; status=1; }
 
 # The installed editor starts on a display-less platform, makes the user's folder from the shared
-# tree and keeps running until it is stopped.
+# tree and keeps running until it is stopped. The time allowed is generous: on a busy two-core
+# machine (tests running beside it) the start alone took seconds.
 home="$root/home"
 mkdir -p "$home"
 set +e
 HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" QT_QPA_PLATFORM=offscreen \
-  timeout 8 "$dest/bin/korvan" >"$root/korvan.log" 2>&1
+  timeout 20 "$dest/bin/korvan" >"$root/korvan.log" 2>&1
 rc=$?
 set -e
 [ "$rc" = 124 ] || { echo "the installed korvan ended with $rc before it was stopped"; cat "$root/korvan.log"; status=1; }
