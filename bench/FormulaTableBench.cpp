@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "FormulaSchemes.h"
 #include "formula/FormulaTable.h"
 #include "formula/LiteralSubstitution.h"
 
@@ -21,47 +22,11 @@ struct Table {
   FormulaGrid rows;
 };
 
-// With lonelyFirst no row but the last uses the first row, and the others use earlier rows only.
 Table MakeTable(int figureCount, int rowCount, bool lonelyFirst = false) {
   Table t;
-  std::mt19937 rng(2024);
-  const FigureKind kinds[] = {FigureKind::Rectangle, FigureKind::Ellipse, FigureKind::Triangle, FigureKind::Romb,
-                              FigureKind::RoundRect, FigureKind::Line};
-  for (int i = 1; i <= figureCount; ++i) {
-    stFigure f;
-    f.Name = QStringLiteral("Стена_%1").arg(i);
-    f.Guid = QStringLiteral("G%1").arg(i);
-    f.Vid = static_cast<std::uint8_t>(kinds[i % 6]);
-    f.Width = 0.5 + (i % 37) * 0.25;
-    f.Height = 2.5 + (i % 11) * 0.1;
-    t.figures.push_back(f);
-  }
-  const char* suffixes[] = {"_Площадь", "_Периметр", "_Длина", "_Высота"};
-  std::uniform_int_distribution<int> figure(1, figureCount), suffix(0, 3),
-      row(lonelyFirst ? 2 : 1, lonelyFirst ? rowCount - 1 : rowCount);
-  for (int r = 1; r <= rowCount; ++r) {
-    QString text;
-    for (int k = 0; k < 5; ++k) {
-      text += QStringLiteral("Стена_%1").arg(figure(rng)) + QString::fromUtf8(suffixes[suffix(rng)]);
-      text += k % 2 ? QStringLiteral("*2+") : QStringLiteral("+");
-    }
-    int a = row(rng), b = row(rng);
-    if (lonelyFirst && r > 1) {  // only earlier rows, so no cycle can take the first row in
-      if (r < 4) {
-        text += QStringLiteral("0");
-        t.rows.append(QStringList{QStringLiteral("Формула_%1").arg(r), text, QString()});
-        continue;
-      }
-      a = std::uniform_int_distribution<int>(2, r - 1)(rng);
-      b = std::uniform_int_distribution<int>(2, r - 1)(rng);
-    } else if (!lonelyFirst) {
-      if (a == r) a = r % rowCount + 1;
-      if (b == r) b = (r + 1) % rowCount + 1;
-    }
-    text += QStringLiteral("Формула_%1*0.5+(Формула_%2)/3").arg(a).arg(b);
-    if (lonelyFirst && r == rowCount) text += QStringLiteral("+Формула_1");
-    t.rows.append(QStringList{QStringLiteral("Формула_%1").arg(r), text, QString()});
-  }
+  stScena scene;
+  bench::MakeFormulaScheme(scene, t.rows, QString(), figureCount, rowCount, lonelyFirst);
+  t.figures = std::move(scene.Figures);
   return t;
 }
 

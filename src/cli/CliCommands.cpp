@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "support/TerminalText.h"
+
 namespace korvan::cli {
 
 namespace {
@@ -28,5 +30,30 @@ const std::array kCommands = {
 }  // namespace
 
 std::span<const CliCommand> Commands() { return kCommands; }
+
+std::optional<QStringList> TwoFilesAndKeys(const QStringList& args, const char* command, const char* usage,
+                                           Streams& io,
+                                           const std::function<int(const QString& key, const QString* next)>& option) {
+  QStringList files;
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString& a = args[i];
+    if (!a.startsWith(QLatin1String("--"))) {
+      files.append(a);
+      continue;
+    }
+    const int took = option(a, i + 1 < args.size() ? &args[i + 1] : nullptr);
+    if (took < 0) return std::nullopt;
+    if (took == 0) {
+      io.err << "korvan-cli " << command << ": неизвестный ключ " << TerminalSafe(a) << '\n' << usage;
+      return std::nullopt;
+    }
+    i += took - 1;
+  }
+  if (files.size() != 2) {
+    io.err << usage;
+    return std::nullopt;
+  }
+  return files;
+}
 
 }  // namespace korvan::cli

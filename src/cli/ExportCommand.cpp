@@ -16,22 +16,14 @@ namespace {
 constexpr const char* kUsage = "usage: korvan-cli export IN.kvn OUT.(pdf|svg|png|bmp|jpg) [--no-sheet]\n";
 
 int Export(const QStringList& args, Streams& io) {
-  QStringList files;
   bool sheet = true;
-  for (const QString& a : args) {
-    if (a == QLatin1String("--no-sheet")) {
-      sheet = false;
-    } else if (a.startsWith(QLatin1String("--"))) {
-      io.err << "korvan-cli export: неизвестный ключ " << TerminalSafe(a) << '\n' << kUsage;
-      return kExitUsage;
-    } else {
-      files.append(a);
-    }
-  }
-  if (files.size() != 2) {
-    io.err << kUsage;
-    return kExitUsage;
-  }
+  const std::optional<QStringList> parsed = TwoFilesAndKeys(args, "export", kUsage, io, [&](const QString& key, const QString*) {
+    if (key != QLatin1String("--no-sheet")) return 0;
+    sheet = false;
+    return 1;
+  });
+  if (!parsed) return kExitUsage;
+  const QStringList& files = *parsed;
   const QString out = files[1];
   const QString suffix = QFileInfo(out).suffix().toLower();
   const std::optional<ImageFileFormat> picture = ImageFormatForPath(out);

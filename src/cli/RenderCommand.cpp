@@ -15,32 +15,24 @@ namespace {
 constexpr const char* kUsage = "usage: korvan-cli render IN.kvn OUT.(bmp|png|jpg) [--grid] [--select N]\n";
 
 int Render(const QStringList& args, Streams& io) {
-  QStringList files;
   bool grid = false;
   int select = 0;
-  for (qsizetype i = 0; i < args.size(); ++i) {
-    const QString& a = args[i];
-    if (a == QLatin1String("--grid")) {
+  const std::optional<QStringList> parsed = TwoFilesAndKeys(args, "render", kUsage, io, [&](const QString& key, const QString* next) {
+    if (key == QLatin1String("--grid")) {
       grid = true;
-    } else if (a == QLatin1String("--select")) {
-      bool ok = false;
-      select = i + 1 < args.size() ? args[i + 1].toInt(&ok) : 0;
-      if (!ok || select < 1) {
-        io.err << "korvan-cli render: после --select нужен номер фигуры, начиная с 1\n" << kUsage;
-        return kExitUsage;
-      }
-      ++i;
-    } else if (a.startsWith(QLatin1String("--"))) {
-      io.err << "korvan-cli render: неизвестный ключ " << TerminalSafe(a) << '\n' << kUsage;
-      return kExitUsage;
-    } else {
-      files.append(a);
+      return 1;
     }
-  }
-  if (files.size() != 2) {
-    io.err << kUsage;
-    return kExitUsage;
-  }
+    if (key != QLatin1String("--select")) return 0;
+    bool ok = false;
+    select = next ? next->toInt(&ok) : 0;
+    if (!ok || select < 1) {
+      io.err << "korvan-cli render: после --select нужен номер фигуры, начиная с 1\n" << kUsage;
+      return -1;
+    }
+    return 2;
+  });
+  if (!parsed) return kExitUsage;
+  const QStringList& files = *parsed;
   const std::optional<ImageFileFormat> format = ImageFormatForPath(files[1]);
   if (!format) {
     io.err << "korvan-cli render: рисунок сохраняется только в файл .bmp, .png или .jpg: " << TerminalSafe(files[1])
