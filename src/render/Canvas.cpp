@@ -290,6 +290,38 @@ Canvas::Canvas(QPainter& painter, QSize sceneSize, PaintCache& cache, const Scen
   guard_ = QRectF(clip_).adjusted(-margin, -margin, margin, margin);
 }
 
+namespace {
+Coord Xof(const QPoint& p) { return p.x(); }
+Coord Yof(const QPoint& p) { return p.y(); }
+Coord Xof(const CPoint& p) { return p.X; }
+Coord Yof(const CPoint& p) { return p.Y; }
+}  // namespace
+
+bool Canvas::Touch(Coord l, Coord t, Coord r, Coord b, Coord pad) {
+  if (extent_ == nullptr) return false;
+  // Far beyond any image; keeps the sums below clear of overflow.
+  static constexpr Coord kFar = Coord{1} << 29;
+  const auto c = [](Coord v) { return static_cast<int>(std::clamp(v, -kFar, kFar)); };
+  *extent_ |= QRect(QPoint(c(std::min(l, r) - pad), c(std::min(t, b) - pad)),
+                    QPoint(c(std::max(l, r) + pad), c(std::max(t, b) + pad)));
+  return measureOnly_;
+}
+
+template <typename Pt>
+bool Canvas::TouchPoints(const Pt* points, std::size_t count, Coord pad) {
+  if (extent_ == nullptr || count == 0) return measureOnly_;
+  Coord l = Xof(points[0]), r = l, t = Yof(points[0]), b = t;
+  for (std::size_t i = 1; i < count; ++i) {
+    l = std::min(l, Xof(points[i]));
+    r = std::max(r, Xof(points[i]));
+    t = std::min(t, Yof(points[i]));
+    b = std::max(b, Yof(points[i]));
+  }
+  return Touch(l, t, r, b, pad);
+}
+
+Coord Canvas::PenReach() const { return Coord{std::clamp(PenWidth, 1, pixel::kMaxPenWidth)} + 2; }
+
 void Canvas::RestoreTransform() {
   if (viewed_)
     p_.setWorldTransform(viewTransform_);
@@ -469,6 +501,7 @@ void Canvas::ThinLine(Coord ax, Coord ay, Coord bx, Coord by) {
 }
 
 void Canvas::Line(Coord x0, Coord y0, Coord x1, Coord y1) {
+  if (Touch(x0, y0, x1, y1, ThinPen() ? 1 : PenReach())) return;
   if (ThinPen()) return ThinLine(x0, y0, x1, y1);
   UsePen();
   UseBrush();  // the gaps of a dashed line take the brush
@@ -482,6 +515,7 @@ void Canvas::Line(Coord x0, Coord y0, Coord x1, Coord y1) {
 }
 
 void Canvas::Polyline(const QPoint* points, std::size_t count) {
+  if (TouchPoints(points, count, ThinPen() ? 1 : PenReach())) return;
   if (count < 2) return;
   if (ThinPen()) {
     for (std::size_t i = 1; i < count; ++i) ThinLine(points[i - 1].x(), points[i - 1].y(), points[i].x(), points[i].y());
@@ -495,13 +529,6 @@ void Canvas::Polyline(const QPoint* points, std::size_t count) {
   }
   for (std::size_t i = 1; i < count; ++i) Line(points[i - 1].x(), points[i - 1].y(), points[i].x(), points[i].y());
 }
-
-namespace {
-Coord Xof(const QPoint& p) { return p.x(); }
-Coord Yof(const QPoint& p) { return p.y(); }
-Coord Xof(const CPoint& p) { return p.X; }
-Coord Yof(const CPoint& p) { return p.Y; }
-}  // namespace
 
 bool Canvas::FillConvex(const CPoint* points, std::size_t count) {
   if (bits_ == nullptr || count < 3 || !Solid(BrushStyle)) return false;
@@ -540,6 +567,7 @@ bool Canvas::FillConvex(const CPoint* points, std::size_t count) {
 
 template <typename Pt>
 void Canvas::PolygonOf(const Pt* points, std::size_t count) {
+  if (TouchPoints(points, count, PenReach())) return;
   if (count == 0) return;
   const bool thin = ThinPen();
   if constexpr (std::is_same_v<Pt, CPoint>) {
@@ -608,6 +636,7 @@ bool Canvas::WideBands(Coord l, Coord t, Coord r, Coord b) {
 }
 
 void Canvas::Frame(Coord l, Coord t, Coord r, Coord b) {
+  if (Touch(l, t, r, b, PenReach())) return;
   if (PenStyle == 5) return;
   if (WideBands(std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b))) return;
   const QPoint frame[5] = {{static_cast<int>(pixel::ClampCoord(l)), static_cast<int>(pixel::ClampCoord(t))},
@@ -619,6 +648,7 @@ void Canvas::Frame(Coord l, Coord t, Coord r, Coord b) {
 }
 
 void Canvas::Rectangle(Coord l, Coord t, Coord r, Coord b) {
+  if (Touch(l, t, r, b, PenReach())) return;
   const pixel::WinRect w = pixel::Normalised(l, t, r, b);
   if (w.Empty()) return;
   UseBrush();
@@ -642,6 +672,7 @@ void Canvas::Rectangle(Coord l, Coord t, Coord r, Coord b) {
 }
 
 void Canvas::RoundRect(Coord l, Coord t, Coord r, Coord b, int cornerW, int cornerH) {
+  if (Touch(l, t, r, b, PenReach())) return;
   const pixel::WinRect w = pixel::Normalised(l, t, r, b);
   if (w.Empty()) return;
   UsePen();
@@ -650,6 +681,7 @@ void Canvas::RoundRect(Coord l, Coord t, Coord r, Coord b, int cornerW, int corn
 }
 
 void Canvas::Ellipse(Coord l, Coord t, Coord r, Coord b) {
+  if (Touch(l, t, r, b, PenReach())) return;
   const pixel::WinRect w = pixel::Normalised(l, t, r, b);
   if (w.Empty()) return;
   UsePen();
@@ -658,12 +690,14 @@ void Canvas::Ellipse(Coord l, Coord t, Coord r, Coord b) {
 }
 
 void Canvas::FillRect(const pixel::WinRect& r) {
+  if (Touch(r.Left, r.Top, r.Right, r.Bottom, 1)) return;
   if (r.Empty()) return;
   UseBrush();
   p_.fillRect(pixel::FillRect(r), brush_);
 }
 
 void Canvas::FillRect(const pixel::WinRect& r, ColorRef color) {
+  if (Touch(r.Left, r.Top, r.Right, r.Bottom, 1)) return;
   if (r.Empty()) return;
   p_.fillRect(pixel::FillRect(r), ToQColor(color));
 }
@@ -684,6 +718,8 @@ QStaticText& Prepared(QStaticText& st, bool& ready, const QString& text, const Q
 }  // namespace
 
 void Canvas::TextOut(Coord x, Coord y, const QString& text) {
+  // Glyphs may overhang their cell (italics, accents): a line height of room on every side.
+  if (extent_ != nullptr && Touch(x, y, x + TextWidth(text), y + TextHeight(), TextHeight() + 2)) return;
   if (text.isEmpty() || !pixel::InLimit(x) || !pixel::InLimit(y)) return;
   UseBrush();  // a solid brush would box the text, as on the platform
   UseTextPen();
@@ -703,6 +739,7 @@ void Canvas::DrawRun(Coord x, Coord y, const QString& text) {
 }
 
 void Canvas::TextRect(const pixel::WinRect& clip, Coord x, Coord y, const QString& text) {
+  if (Touch(clip.Left, clip.Top, clip.Right, clip.Bottom, 1)) return;
   // A clip rectangle given backwards holds nothing, unlike a shape's rectangle.
   if (clip.Empty()) return;
   const pixel::WinRect clamped{pixel::ClampCoord(clip.Left), pixel::ClampCoord(clip.Top),
@@ -731,6 +768,10 @@ void Canvas::TextRect(const pixel::WinRect& clip, Coord x, Coord y, const QStrin
 }
 
 void Canvas::TextOutUpward(Coord x, Coord y, const QString& text) {
+  // The turned cell, its margin and a line height of room for overhangs.
+  if (extent_ != nullptr &&
+      Touch(x, y - TextWidth(text), x + TextHeight(), y, PaintCache::UpwardMargin(*font_) + TextHeight() + 2))
+    return;
   if (text.isEmpty() || !pixel::InLimit(x) || !pixel::InLimit(y)) return;
   if (viewed_) {
     // Turned pixels would blur when scaled: the text itself is turned, onto the same place
@@ -749,6 +790,7 @@ void Canvas::TextOutUpward(Coord x, Coord y, const QString& text) {
 }
 
 void Canvas::StretchDraw(Coord x0, Coord y0, Coord x1, Coord y1, const QImage& image) {
+  if (Touch(x0, y0, x1, y1, 1)) return;
   if (image.isNull()) return;
   StretchAxis ax, ay;
   if (!VisibleAxis(x0, x1, image.width(), device_.width(), ax) ||

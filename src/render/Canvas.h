@@ -153,6 +153,14 @@ class Canvas {
   int MeasureText(const QString& text) const { return font_->Metrics.horizontalAdvance(text); }
   PaintCache& Cache() { return cache_; }
 
+  // While extent is set, every primitive first widens it by a rectangle of scene pixels that holds
+  // everything it may write, clip or not; with measureOnly it then writes nothing. This is how the
+  // painter learns each figure's paint extent, and a figure's new one before repainting it.
+  void RecordExtent(QRect* extent, bool measureOnly = false) {
+    extent_ = extent;
+    measureOnly_ = extent != nullptr && measureOnly;
+  }
+
   // Line from (x0, y0) to (x1, y1) without its end point.
   void Line(pixel::Coord x0, pixel::Coord y0, pixel::Coord x1, pixel::Coord y1);
   // Lines through the points in order (move to the first, line to each next one).
@@ -189,6 +197,14 @@ class Canvas {
   void UseNoPen();
   template <typename Pt>
   void PolygonOf(const Pt* points, std::size_t count);
+  // The extent widened by (l, t) .. (r, b) in either order, grown by pad on every side; true when
+  // the primitive is only being measured.
+  bool Touch(pixel::Coord l, pixel::Coord t, pixel::Coord r, pixel::Coord b, pixel::Coord pad);
+  template <typename Pt>
+  bool TouchPoints(const Pt* points, std::size_t count, pixel::Coord pad);
+  // What a pen may reach beyond the points it joins: half its width, a square cap or a miter of
+  // twice that, and a pixel of rounding.
+  pixel::Coord PenReach() const;
   // The inside of a convex polygon in the solid brush colour, written into the image; false
   // (nothing drawn) for other brushes or far-out points.
   bool FillConvex(const CPoint* points, std::size_t count);
@@ -243,6 +259,8 @@ class Canvas {
   ColorRef builtTextColor_ = 0;
   QPen textPen_;
   int painterFont_ = 0;  // Id of the font the painter holds; an evicted entry's address may come back
+  QRect* extent_ = nullptr;
+  bool measureOnly_ = false;
 };
 
 }  // namespace korvan

@@ -248,11 +248,19 @@ void DrawSelectionMarks(PaintContext& ctx, stFigure& f) {
   c.PenStyle = keptPenStyle;
 }
 
+bool CurveBeingDrawn(const stFigure& f, const PaintOptions& options) {
+  return f.Is(FigureKind::Curve) && options.MousePressed && !options.DragExisting;
+}
+
+bool LaysOutText(const stFigure& f) {
+  if (f.Vid >= kFigureKindCount) return false;
+  return f.Is(FigureKind::Rectangle) || f.Is(FigureKind::Text) || f.Is(FigureKind::Table);
+}
+
 void DrawFigure(PaintContext& ctx, stFigure& f) {
   DrawBody(ctx, f);
   if (!f.Selected) return;
-  const bool curveBeingDrawn = f.Is(FigureKind::Curve) && ctx.options.MousePressed && !ctx.options.DragExisting;
-  if (!curveBeingDrawn) DrawSelectionMarks(ctx, f);
+  if (!CurveBeingDrawn(f, ctx.options)) DrawSelectionMarks(ctx, f);
 }
 
 }  // namespace korvan

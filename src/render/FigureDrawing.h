@@ -28,6 +28,17 @@ struct PaintContext {
 // (except for a curve still being drawn).
 void DrawFigure(PaintContext& ctx, stFigure& figure);
 
+// A selected curve still being drawn gets no marks.
+bool CurveBeingDrawn(const stFigure& figure, const PaintOptions& options);
+
+// The figure's kind lays its text out (and so may set the caret line): rectangles, text boxes,
+// table cells.
+bool LaysOutText(const stFigure& figure);
+
+// The caret's line and column found from state.CaretPos in the figure's laid-out lines; left as
+// they are when CaretPos is 0 or lies beyond the text.
+void CaretFromPosition(const stFigure& figure, EditorState& state);
+
 // The eight marks and the dotted frame; the mark rectangles are written into the figure.
 void DrawSelectionMarks(PaintContext& ctx, stFigure& figure);
 

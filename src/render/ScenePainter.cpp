@@ -22,12 +22,51 @@ PaintResult ScenePainter::RedrawScene(QImage& bitmap, stScena& scene, EditorStat
   return RedrawView(bitmap, SceneView(), bitmap.size(), scene, state, options, clip);
 }
 
+ScenePainter::Basis ScenePainter::BasisOf(const stScena& scene, const EditorState& state, const PaintOptions& options) {
+  Basis b;
+  b.sceneBackground = scene.BackgroundColor;
+  b.background = state.BackgroundColor;
+  b.gridColor = state.GridColor;
+  b.strelkiColor = state.StrelkiColor;
+  b.gridEnabled = state.GridEnabled;
+  b.gridStep = state.GridStep;
+  b.strelkiVidColor = state.StrelkiVidColor;
+  b.markSize = state.MarkSize;
+  b.roundRectRadius = state.RoundRectRadius;
+  b.caretPos = state.CaretPos;
+  b.mousePressed = options.MousePressed;
+  b.dragExisting = options.DragExisting;
+  b.caretShown = options.CaretShown;
+  return b;
+}
+
+bool ScenePainter::Unchanged(const QImage& bitmap, const stScena& scene, const EditorState& state,
+                             const PaintOptions& options) const {
+  return indexed_ && image_ != nullptr && image_ == bitmap.constBits() && imageSize_ == bitmap.size() &&
+         index_.Size() == scene.Figures.size() && basis_ == BasisOf(scene, state, options);
+}
+
 PaintResult ScenePainter::RedrawView(QImage& target, const SceneView& view, QSize sceneSize, stScena& scene,
                                      EditorState& state, const PaintOptions& options, const QRect& clip) {
   PaintResult result;
-  for (std::size_t i = 0; i < scene.Figures.size(); ++i)
-    if (scene.Figures[i].Selected) result.LastSelected = static_cast<int>(i);
-  if (target.isNull()) return result;
+  if (target.isNull()) {
+    for (std::size_t i = 0; i < scene.Figures.size(); ++i)
+      if (scene.Figures[i].Selected) result.LastSelected = static_cast<int>(i);
+    return result;
+  }
+  // The caret's blink: only the caret changed since the last repaint, so only the figures that
+  // reach the clip need painting.
+  if (clip.isValid() && view.Identity()) {
+    PaintOptions same = options;
+    same.CaretShown = basis_.caretShown;
+    if (Unchanged(target, scene, state, same) && !(options.CaretShown && selected_.size() > 1)) {
+      RepaintArea(target, clip.intersected(target.rect()), scene, state, options);
+      WriteBackSelected(scene, state, options);
+      basis_.caretShown = options.CaretShown;
+      result.LastSelected = selected_.empty() ? -1 : selected_.back();
+      return result;
+    }
+  }
 
   QPainter p(&target);
   Prepare(p);
@@ -52,8 +91,122 @@ PaintResult ScenePainter::RedrawView(QImage& target, const SceneView& view, QSiz
   canvas.PenColor = state.BackgroundColor;
   canvas.BrushColor = state.BackgroundColor;
   PaintContext ctx{canvas, state, scene.BackgroundColor, options, true};
-  for (stFigure& f : scene.Figures) korvan::DrawFigure(ctx, f);
+  // Every figure's extent is recorded on the way, whatever the clip: the index then holds the
+  // scene as it stands.
+  index_.Reset(scene.Figures.size(), sceneSize);
+  selected_.clear();
+  for (std::size_t i = 0; i < scene.Figures.size(); ++i) {
+    stFigure& f = scene.Figures[i];
+    QRect extent;
+    canvas.RecordExtent(&extent);
+    korvan::DrawFigure(ctx, f);
+    index_.Set(static_cast<int>(i), extent);
+    if (f.Selected) selected_.push_back(static_cast<int>(i));
+  }
+  canvas.RecordExtent(nullptr);
+  indexed_ = true;
+  basis_ = BasisOf(scene, state, options);
+  if (view.Identity() && !clip.isValid()) {
+    image_ = target.constBits();
+    imageSize_ = target.size();
+  } else if (!view.Identity() || image_ != target.constBits()) {
+    ForgetImage();
+  }
+  result.LastSelected = selected_.empty() ? -1 : selected_.back();
   return result;
+}
+
+PaintResult ScenePainter::RedrawChanged(QImage& bitmap, stScena& scene, EditorState& state,
+                                        const PaintOptions& options, const std::vector<int>& touched,
+                                        QRect* repainted) {
+  const auto full = [&] {
+    if (repainted != nullptr) *repainted = bitmap.rect();
+    return RedrawScene(bitmap, scene, state, options);
+  };
+  if (!Unchanged(bitmap, scene, state, options)) return full();
+  std::vector<int> figures = touched;
+  std::sort(figures.begin(), figures.end());
+  figures.erase(std::unique(figures.begin(), figures.end()), figures.end());
+  if (!figures.empty() && (figures.front() < 0 || figures.back() >= static_cast<int>(scene.Figures.size())))
+    return full();
+
+  // Each touched figure measured as it stands now; its old extent is what the image shows of it.
+  std::vector<QRect> areas;
+  {
+    QPainter p(&measureImage_);
+    Canvas measure(p, measureImage_, cache_);
+    PaintContext ctx{measure, state, scene.BackgroundColor, options, true};
+    for (int i : figures) {
+      stFigure& f = scene.Figures[static_cast<std::size_t>(i)];
+      QRect now;
+      measure.RecordExtent(&now, true);
+      korvan::DrawFigure(ctx, f);
+      areas.push_back(index_.Extent(i));
+      areas.push_back(now);
+      index_.Set(i, now);
+      const auto at = std::lower_bound(selected_.begin(), selected_.end(), i);
+      const bool listed = at != selected_.end() && *at == i;
+      if (f.Selected && !listed) selected_.insert(at, i);
+      if (!f.Selected && listed) selected_.erase(at);
+    }
+    measure.RecordExtent(nullptr);
+  }
+  // One caret is drawn per selected figure from the caret line the figures before it left; with
+  // several, only the whole walk gets that order right.
+  if (options.CaretShown && selected_.size() > 1) return full();
+
+  // Areas that meet become one, so that no pixel is painted twice.
+  const QRect image = bitmap.rect();
+  for (QRect& a : areas) a = a.intersected(image);
+  std::erase_if(areas, [](const QRect& a) { return a.isEmpty(); });
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t a = 0; a < areas.size() && !merged; ++a)
+      for (std::size_t b = a + 1; b < areas.size() && !merged; ++b)
+        if (areas[a].intersects(areas[b])) {
+          areas[a] |= areas[b];
+          areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(b));
+          merged = true;
+        }
+  }
+  QRect all;
+  for (const QRect& a : areas) {
+    RepaintArea(bitmap, a, scene, state, options);
+    all |= a;
+  }
+  WriteBackSelected(scene, state, options);
+  if (repainted != nullptr) *repainted = all;
+  PaintResult result;
+  result.LastSelected = selected_.empty() ? -1 : selected_.back();
+  return result;
+}
+
+void ScenePainter::RepaintArea(QImage& bitmap, const QRect& area, stScena& scene, EditorState& state,
+                               const PaintOptions& options) {
+  if (area.isEmpty()) return;
+  QPainter p(&bitmap);
+  Prepare(p);
+  p.setClipRect(area);
+  ClearSceneBitmap(p, bitmap.size(), scene, state);
+  if (state.GridEnabled) DrawGrid(p, bitmap.width(), bitmap.height(), state, area);
+  Canvas canvas(p, bitmap, cache_, area);
+  canvas.PenColor = state.BackgroundColor;
+  canvas.BrushColor = state.BackgroundColor;
+  PaintContext ctx{canvas, state, scene.BackgroundColor, options, true};
+  index_.Query(area, found_);
+  for (int i : found_) korvan::DrawFigure(ctx, scene.Figures[static_cast<std::size_t>(i)]);
+}
+
+void ScenePainter::WriteBackSelected(stScena& scene, EditorState& state, const PaintOptions& options) const {
+  // In list order, as the whole walk writes them, so the last figure to set the caret line wins.
+  for (int i : selected_) {
+    stFigure& f = scene.Figures[static_cast<std::size_t>(i)];
+    if (!CurveBeingDrawn(f, options)) {
+      f.MarkRects = MarkRectsOf(f, state.MarkSize);
+      state.MarkColor = InvertedColor(scene.BackgroundColor);
+    }
+    if (LaysOutText(f)) CaretFromPosition(f, state);
+  }
 }
 
 PaintResult ScenePainter::PaintOnto(QPainter& p, const SceneView& view, QSize sceneSize, stScena& scene,
@@ -82,6 +235,7 @@ PaintResult ScenePainter::PaintOnto(QPainter& p, const SceneView& view, QSize sc
 void ScenePainter::DrawFigure(QImage& bitmap, stFigure& figure, const stScena& scene, EditorState& state,
                               const PaintOptions& options) {
   if (bitmap.isNull()) return;
+  ForgetImage();
   QPainter p(&bitmap);
   Prepare(p);
   Canvas canvas(p, bitmap, cache_);
@@ -92,6 +246,7 @@ void ScenePainter::DrawFigure(QImage& bitmap, stFigure& figure, const stScena& s
 void ScenePainter::LayoutAndDrawText(QImage& bitmap, stFigure& figure, const stScena& scene, EditorState& state,
                                      const PaintOptions& options) {
   if (bitmap.isNull()) return;
+  ForgetImage();
   QPainter p(&bitmap);
   Prepare(p);
   Canvas canvas(p, bitmap, cache_);

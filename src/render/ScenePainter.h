@@ -20,6 +20,10 @@
 //    state.StrelkiVidColor and StrelkiColor and each figure's own switch.
 //  - Measures, the figure list and the window surface stay with the window: RedrawScene returns
 //    which selected figure the measure panel shows, FigureNames gives the list.
+//  - After an edit that names the figures it changed, RedrawChanged repaints only the pixels those
+//    figures covered before and cover now, visiting only the figures that reach them (found
+//    through a SceneIndex of paint extents kept by every repaint). Its pixels and write-backs are
+//    those of RedrawScene; when it cannot be sure of that it repaints everything itself.
 
 #include <QImage>
 #include <QPainter>
@@ -29,6 +33,7 @@
 #include "model/Scene.h"
 #include "render/Canvas.h"
 #include "render/FigureGeometry.h"
+#include "render/SceneIndex.h"
 
 namespace korvan {
 
@@ -62,6 +67,16 @@ class ScenePainter {
   PaintResult RedrawScene(QImage& bitmap, stScena& scene, EditorState& state, const PaintOptions& options,
                           const QRect& clip = QRect());
 
+  // The repaint after an edit that changed only the figures at the positions touched (their
+  // geometry, looks, texts, selection), the list keeping its length and order, the state and the
+  // options as at the last repaint into this bitmap, and nothing drawn into it since but by this
+  // painter. Anything else — a first repaint, another bitmap or size, a changed setting, option,
+  // caret position or figure count — gets the full repaint. The part of the image repainted is
+  // written to repainted when given (the whole image for a full repaint, empty when nothing
+  // needed it).
+  PaintResult RedrawChanged(QImage& bitmap, stScena& scene, EditorState& state, const PaintOptions& options,
+                            const std::vector<int>& touched, QRect* repainted = nullptr);
+
   // The same repaint seen through view into target, which shows part of a scene image of
   // sceneSize: the scene is walked whole and written back exactly as RedrawScene does; target
   // pixels beyond the scene image get the background. With a clip (target pixels) only those are
@@ -88,7 +103,36 @@ class ScenePainter {
                          const PaintOptions& options);
 
  private:
+  // Everything besides the figures that the last repaint's pixels depend on.
+  struct Basis {
+    ColorRef sceneBackground = 0, background = 0, gridColor = 0, strelkiColor = 0;
+    bool gridEnabled = false;
+    std::int32_t gridStep = 0, strelkiVidColor = 0, markSize = 0, roundRectRadius = 0, caretPos = 0;
+    bool mousePressed = false, dragExisting = false, caretShown = false;
+    friend bool operator==(const Basis&, const Basis&) = default;
+  };
+  static Basis BasisOf(const stScena& scene, const EditorState& state, const PaintOptions& options);
+  // The basis, the figure count and the image match the last identity repaint, which left every
+  // pixel of bitmap as a full repaint would.
+  bool Unchanged(const QImage& bitmap, const stScena& scene, const EditorState& state,
+                 const PaintOptions& options) const;
+  // The figures meeting area painted into it, then what the full repaint writes back for the
+  // selected figures it did not paint: their marks, the caret's line and column, the mark colour.
+  void RepaintArea(QImage& bitmap, const QRect& area, stScena& scene, EditorState& state,
+                   const PaintOptions& options);
+  void WriteBackSelected(stScena& scene, EditorState& state, const PaintOptions& options) const;
+  // After this the bitmap no longer holds what the figures paint (something else drew into it).
+  void ForgetImage() { image_ = nullptr; }
+
   PaintCache cache_;
+  SceneIndex index_;
+  std::vector<int> selected_;  // the selected figures at the last repaint, in list order
+  Basis basis_;
+  bool indexed_ = false;        // index_ and selected_ describe the figures of the last repaint
+  const void* image_ = nullptr;  // the image the last full identity repaint filled
+  QSize imageSize_;
+  std::vector<int> found_;  // scratch for index queries
+  QImage measureImage_{1, 1, QImage::Format_RGB32};
 };
 
 // The figure names in list order, for the figure list of the property panel.

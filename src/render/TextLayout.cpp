@@ -190,20 +190,22 @@ void LayoutAndDrawText(PaintContext& ctx, stFigure& f) {
   }
   f.TextLines.resize(made);
 
-  const bool caretFollows = !ctx.caretFromSelectedOnly || f.Selected;
-  if (caretFollows && ctx.state.CaretPos != 0) {
-    Coord total = 0;
-    for (std::size_t k = 0; k < f.TextLines.size(); ++k) {
-      const Coord len = f.TextLines[k].Text.size();
-      total += len;
-      if (total >= ctx.state.CaretPos) {
-        ctx.state.CaretLine = static_cast<std::int32_t>(k);
-        ctx.state.CaretColumn = pixel::Saturate32(len + ctx.state.CaretPos - total);
-        break;
-      }
+  if (!ctx.caretFromSelectedOnly || f.Selected) CaretFromPosition(f, ctx.state);
+  DrawTextCaret(ctx, f, m);
+}
+
+void CaretFromPosition(const stFigure& f, EditorState& state) {
+  if (state.CaretPos == 0) return;
+  Coord total = 0;
+  for (std::size_t k = 0; k < f.TextLines.size(); ++k) {
+    const Coord len = f.TextLines[k].Text.size();
+    total += len;
+    if (total >= state.CaretPos) {
+      state.CaretLine = static_cast<std::int32_t>(k);
+      state.CaretColumn = pixel::Saturate32(len + state.CaretPos - total);
+      return;
     }
   }
-  DrawTextCaret(ctx, f, m);
 }
 
 void DrawTextCaret(PaintContext& ctx, const stFigure& f, Coord m) {
