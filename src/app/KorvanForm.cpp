@@ -475,7 +475,7 @@ void TKorvanForm1::DocumentChanged(SchemeChanges what) {
   if (what == SchemeChanges(SchemeChange::FigureText)) return;
   if (what & SchemeChange::Canvas) ResizeSceneBitmap();
   if (what & (SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection | SchemeChange::Canvas))
-    RedrawScene(measures_->Typing() ? 0 : 1);
+    RedrawScene(measures_->Typing() ? 0 : 1, doc_.TouchedFigures());
   // Typed measures show in the dimension lines once the typing pauses (the key's release repaints);
   // until then the measure row shows their area and perimeter itself.
   UpdateCommandStates();

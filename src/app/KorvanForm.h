@@ -82,7 +82,9 @@ class TKorvanForm1 : public QMainWindow {
 
   // Repaints the whole scene into SceneBitmap and onto the canvas; refreshMeasures also refreshes
   // the measure panel from the selected figures.
-  void RedrawScene(int refreshMeasures);
+  // With touched (the figures a change named), only what they covered and cover is repainted.
+  void RedrawScene(int refreshMeasures, const std::vector<int>* touched = nullptr);
+  void RefreshFigureList(const std::vector<int>* touched);
   // Full repaints of the scene so far: what one user action costs is read from it.
   int RedrawCount() const { return redrawCount_; }
   // Size of SceneBitmap follows ImageWidth x ImageHeight.

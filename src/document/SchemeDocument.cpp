@@ -20,7 +20,10 @@ SchemeDocument::SchemeDocument(QObject* parent) : QObject(parent) {}
 
 SchemeDocument::~SchemeDocument() = default;
 
-int SchemeDocument::FindSelected() const { return korvan::FindSelected(scene_.Figures); }
+int SchemeDocument::FindSelected() const {
+  if (firstSelected_ == kSelectedUnknown) firstSelected_ = korvan::FindSelected(scene_.Figures);
+  return firstSelected_;
+}
 
 NamingScope SchemeDocument::Naming(bool cachedOthers) {
   return NamingScope{scene_.Figures, state_, link_, cachedOthers ? &otherNames_ : nullptr};
@@ -28,7 +31,19 @@ NamingScope SchemeDocument::Naming(bool cachedOthers) {
 
 // ---- Notices ----
 
-void SchemeDocument::Notify(SchemeChanges what) {
+void SchemeDocument::Notify(SchemeChanges what) { Notify(what, nullptr); }
+
+void SchemeDocument::Notify(SchemeChanges what, const std::vector<int>* touched) {
+  constexpr SchemeChanges kFigureChanges = SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection |
+                                           SchemeChange::Measures | SchemeChange::FigureText |
+                                           SchemeChange::Canvas | SchemeChange::Opened;
+  if (touched != nullptr) {
+    if (!touchesAll_) touched_.insert(touched_.end(), touched->begin(), touched->end());
+  } else if (what & kFigureChanges) {
+    touchesAll_ = true;
+    touched_.clear();
+    ForgetSelected();
+  }
   pending_ |= what;
   if (batchDepth_ == 0) {
     ++batchDepth_;
@@ -39,6 +54,8 @@ void SchemeDocument::Notify(SchemeChanges what) {
 void SchemeDocument::EndBatch() {
   if (--batchDepth_ > 0 || !pending_) return;
   const SchemeChanges what = std::exchange(pending_, SchemeChanges());
+  noticeTouchesAll_ = std::exchange(touchesAll_, false);
+  noticeTouched_ = std::exchange(touched_, {});
   // An observer that changes the document in turn starts a notice of its own.
   emit Changed(what);
 }
@@ -58,6 +75,7 @@ void SchemeDocument::Reset() {
   unreadFile_.clear();
   loadProblem_.clear();
   ClearScene(scene_);
+  ForgetSelected();
   ResetRows();
   Notify(kWholeScheme);
 }
@@ -73,11 +91,13 @@ bool SchemeDocument::Load(const QString& path, SchemeLoad mode) {
   recalc_.Invalidate();
   bool loaded = false;
   try {
+    ForgetSelected();
     loaded = LoadShemaFile(path, scene_, rows_, state_, hooks, &loadProblem_, &readReport_);
   } catch (const std::bad_alloc&) {
     // What was read is let go first; the scheme is then what a file that cannot be read gives,
     // and its file is protected from the next save like one.
     ClearScene(scene_);
+  ForgetSelected();
     rows_ = FormulaGrid{QStringList{QString(), QString(), QString()}};
     loadProblem_ = kOutOfMemoryText;
     readReport_ = {};
@@ -152,10 +172,13 @@ void SchemeDocument::MarkSaved() {
 
 bool SchemeDocument::Edit(SchemeChanges what, const SceneEdit& change) {
   Batch batch(*this);
+  ForgetSelected();
   const bool wasModified = state_.Modified;
   TakeStep();
   recalc_.Invalidate();
-  if (change(scene_, rows_)) {
+  const bool changed = change(scene_, rows_);
+  ForgetSelected();
+  if (changed) {
     Notify(what);
     return true;
   }
@@ -166,9 +189,29 @@ bool SchemeDocument::Edit(SchemeChanges what, const SceneEdit& change) {
 
 void SchemeDocument::Change(SchemeChanges what, const SceneChange& change) {
   Batch batch(*this);
+  ForgetSelected();
   recalc_.Invalidate();
   change(scene_, rows_);
+  ForgetSelected();
   Notify(what);
+}
+
+void SchemeDocument::Change(SchemeChanges what, const SceneChange& change, const std::vector<int>& touched) {
+  Batch batch(*this);
+  recalc_.Invalidate();
+  change(scene_, rows_);
+  // Only the touched figures can have become or stopped being the first selected one.
+  for (int i : touched) {
+    if (i < 0 || i >= static_cast<int>(scene_.Figures.size())) {
+      ForgetSelected();
+      continue;
+    }
+    const bool selected = scene_.Figures[static_cast<std::size_t>(i)].Selected;
+    if (firstSelected_ == kSelectedUnknown) break;
+    if (selected && (firstSelected_ < 0 || i < firstSelected_)) firstSelected_ = i;
+    if (!selected && i == firstSelected_) ForgetSelected();
+  }
+  Notify(what, &touched);
 }
 
 void SchemeDocument::TakeStep() {
@@ -204,6 +247,7 @@ void SchemeDocument::AfterRestore() {
 
 bool SchemeDocument::Undo() {
   Batch batch(*this);
+  ForgetSelected();
   if (!UndoScene(scene_, rows_, undo_, redo_, state_.UndoDepth)) return false;
   AfterRestore();
   return true;
@@ -211,6 +255,7 @@ bool SchemeDocument::Undo() {
 
 bool SchemeDocument::Redo() {
   Batch batch(*this);
+  ForgetSelected();
   if (!RedoScene(scene_, rows_, undo_, redo_, state_.UndoDepth, state_.Modified)) return false;
   AfterRestore();
   return true;

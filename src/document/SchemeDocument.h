@@ -139,6 +139,13 @@ class SchemeDocument : public QObject {
   // A change without a step of its own: part of a step taken before (a drag's moves, typing) or
   // of none (selection).
   void Change(SchemeChanges what, const SceneChange& change);
+  // The same for a change that alters only the figures at the positions touched (their places,
+  // looks, texts, selection) and adds, removes or reorders none: its notice names them, so a view
+  // may repaint just those. touched is read once change has run, so change may fill it.
+  void Change(SchemeChanges what, const SceneChange& change, const std::vector<int>& touched);
+  // While a Changed notice is being sent: the figures the changes it reports touched, in no order,
+  // when every one of them named its figures; null when any figure may have changed.
+  const std::vector<int>* TouchedFigures() const { return noticeTouchesAll_ ? nullptr : &noticeTouched_; }
   // A step whose change comes later, over several events (a drag from its press to its release,
   // text typed in place): recorded now, dropped again by DropStep when it came to nothing.
   void TakeStep();
@@ -163,7 +170,8 @@ class SchemeDocument : public QObject {
    private:
     SchemeDocument& doc_;
   };
-  // Adds what to the notice of the running batch (sent at once outside one).
+  // Adds what to the notice of the running batch (sent at once outside one). A notice of figures
+  // or selection sent this way may concern any figure.
   void Notify(SchemeChanges what);
 
   // ---- Operations ----
@@ -188,6 +196,9 @@ class SchemeDocument : public QObject {
 
  private:
   void EndBatch();
+  void Notify(SchemeChanges what, const std::vector<int>* touched);
+  // Any figure may have changed: the first selected one must be searched for again.
+  void ForgetSelected() const { firstSelected_ = kSelectedUnknown; }
   // Undo and redo have restored scene_: the rows and the image size follow it.
   void AfterRestore();
 
@@ -218,6 +229,15 @@ class SchemeDocument : public QObject {
   FileStamp stamp_;
   bool modifiedBeforeStep_ = false;  // the changed flag before the newest TakeStep
   SchemeChanges pending_;
+  // Which figures the changes of the pending notice touched, and of the one being sent.
+  bool touchesAll_ = false;
+  std::vector<int> touched_;
+  bool noticeTouchesAll_ = true;
+  std::vector<int> noticeTouched_;
+  // FindSelected's answer while no change has come since; a drag step asks for it several times,
+  // and on a long list a search costs more than the step.
+  static constexpr int kSelectedUnknown = -2;
+  mutable int firstSelected_ = kSelectedUnknown;
 };
 
 }  // namespace korvan

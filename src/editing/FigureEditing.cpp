@@ -90,6 +90,8 @@ bool BeginDrag(const stFigure& f, int x, int y, DragState& drag) {
   if (mode == HitCode::None && PointInFigure(f, x, y)) mode = HitCode::Body;
   if (mode == HitCode::None) return false;
   drag.DragMode = mode;
+  drag.Group.clear();
+  drag.GroupOf = -1;
   drag.PressX = x;
   drag.PressY = y;
   drag.OrigX0 = f.X0;
@@ -148,17 +150,21 @@ DragStep DragFigure(std::vector<stFigure>& figures, int index, int x, int y, Dra
     }
   }
 
+  if (drag.GroupOf != index) {
+    drag.Group = BindingGroup(figures, index);
+    drag.GroupOf = index;
+  }
   if (isCurve && body) {
     if (x != drag.StepX || y != drag.StepY) {
       const QPoint shift(x - drag.StepX, y - drag.StepY);
       for (QPoint& p : f.Points) p += shift;
       drag.StepX = x;
       drag.StepY = y;
-      FollowBindings(figures, index);
+      FollowBindings(figures, index, &drag.Group);
     }
     return DragStep::Applied;
   }
-  FollowBindings(figures, index);
+  FollowBindings(figures, index, &drag.Group);
   return DragStep::Applied;
 }
 
@@ -190,7 +196,17 @@ bool IsBlankGuid(const QString& guid) {
   return std::all_of(guid.begin(), guid.end(), [](QChar c) { return c.isSpace(); });
 }
 
-void FollowBindings(std::vector<stFigure>& figures, int index) {
+namespace {
+
+// other is bound to f as its child, or f to other as its child.
+bool Bound(const stFigure& f, const stFigure& other, bool& child) {
+  child = !IsBlankGuid(other.GuidParent) && other.GuidParent == f.Guid;
+  return child || (!IsBlankGuid(f.GuidParent) && f.GuidParent == other.Guid);
+}
+
+}  // namespace
+
+void FollowBindings(std::vector<stFigure>& figures, int index, const std::vector<int>* within) {
   if (!InRange(figures, index)) return;
   QSet<QString> visited;
   // Depth first, as a recursive walk would go, but on an explicit stack: a long chain of bound
@@ -199,22 +215,23 @@ void FollowBindings(std::vector<stFigure>& figures, int index) {
     int figure;
     std::size_t next = 0;
   };
+  const std::size_t count = within != nullptr ? within->size() : figures.size();
+  const auto at = [&](std::size_t k) { return within != nullptr ? static_cast<std::size_t>((*within)[k]) : k; };
   std::vector<Frame> stack;
   visited.insert(figures[static_cast<std::size_t>(index)].Guid);
   stack.push_back({index});
   while (!stack.empty()) {
     Frame& top = stack.back();
-    if (top.next >= figures.size()) {
+    if (top.next >= count) {
       stack.pop_back();
       continue;
     }
-    const std::size_t g = top.next++;
+    const std::size_t g = at(top.next++);
     const stFigure& f = figures[static_cast<std::size_t>(top.figure)];
     stFigure& other = figures[g];
-    if (visited.contains(other.Guid)) continue;
-    const bool child = !IsBlankGuid(other.GuidParent) && other.GuidParent == f.Guid;
-    const bool parent = !IsBlankGuid(f.GuidParent) && f.GuidParent == other.Guid;
-    if (!child && !parent) continue;
+    // The binding is asked first: hashing every figure's Guid would cost more than the walk.
+    bool child = false;
+    if (!Bound(f, other, child) || visited.contains(other.Guid)) continue;
     if (child)
       PlaceFirstCorner(other, f.X0 + other.DeltaXParent, f.Y0 + other.DeltaYParent);
     else
@@ -222,6 +239,26 @@ void FollowBindings(std::vector<stFigure>& figures, int index) {
     visited.insert(other.Guid);
     stack.push_back({static_cast<int>(g)});  // invalidates top and f; both are done with
   }
+}
+
+std::vector<int> BindingGroup(const std::vector<stFigure>& figures, int index) {
+  if (!InRange(figures, index)) return {};
+  std::vector<char> in(figures.size(), 0);
+  std::vector<int> group{index}, queue{index};
+  in[static_cast<std::size_t>(index)] = 1;
+  while (!queue.empty()) {
+    const stFigure& f = figures[static_cast<std::size_t>(queue.back())];
+    queue.pop_back();
+    for (std::size_t g = 0; g < figures.size(); ++g) {
+      bool child = false;
+      if (in[g] != 0 || !Bound(f, figures[g], child)) continue;
+      in[g] = 1;
+      group.push_back(static_cast<int>(g));
+      queue.push_back(static_cast<int>(g));
+    }
+  }
+  std::sort(group.begin(), group.end());
+  return group;
 }
 
 bool CanBind(const std::vector<stFigure>& figures, int parent, int child) {

@@ -56,6 +56,10 @@ struct DragState {
   int PressX = 0, PressY = 0;
   int OrigX0 = 0, OrigY0 = 0, OrigX1 = 0, OrigY1 = 0;
   int StepX = 0, StepY = 0;  // the press point; while a curve is moved, the previous step's point
+  // The figures that may move with the dragged one (BindingGroup), found at its first step; bindings
+  // do not change during a drag.
+  std::vector<int> Group;
+  int GroupOf = -1;
 };
 
 // Starts a drag when (x, y) grabs the figure: a mark or the body by HitTest, else the body by
@@ -90,7 +94,13 @@ bool IsBlankGuid(const QString& guid);
 // Re-places the parent and the children of a figure that has just moved, and in turn theirs, so
 // that every binding offset holds again. Each figure moves at most once per call (figures are
 // known by Guid); the moved figure itself is never moved back, and cycles end.
-void FollowBindings(std::vector<stFigure>& figures, int index);
+// With within (ascending positions holding at least BindingGroup of index) only those are looked
+// at: the same result without a pass over the whole list.
+void FollowBindings(std::vector<stFigure>& figures, int index, const std::vector<int>* within = nullptr);
+
+// The figure and every figure bound to it as parent or child, and in turn to those, in list order:
+// all that FollowBindings may move. Empty for no figure.
+std::vector<int> BindingGroup(const std::vector<stFigure>& figures, int index);
 
 // The child can be bound to the parent: both exist and are different figures (by Guid).
 bool CanBind(const std::vector<stFigure>& figures, int parent, int child);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <random>
+#include <string>
 
 #include "editing/EditingFixtures.h"
 #include "editing/FigureEditing.h"
@@ -294,6 +297,44 @@ TEST(Binding, ChainsAndSiblingsFollowThroughTheParent) {
   EXPECT_EQ(BoxOf(figures[1]), (Box{13, 14, 23, 24}));
   EXPECT_EQ(BoxOf(figures[2]), (Box{53, 54, 63, 64}));
   EXPECT_EQ(BoxOf(figures[3]), (Box{15, 16, 17, 18}));
+}
+
+TEST(Binding, TheGroupHoldsEveryFigureAMoveCanReachAndFollowingWithinItIsTheSame) {
+  // Random binding forests and cycles (a parent's Guid may be any figure's, blank or unknown):
+  // following within the group moves exactly what following over the whole list moves, and
+  // nothing outside the group ever moves.
+  std::mt19937 rng(11);
+  const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int trial = 0; trial < 200; ++trial) {
+    std::vector<stFigure> figures;
+    const int n = pick(1, 30);
+    for (int i = 0; i < n; ++i) {
+      stFigure f = Rect(pick(0, 500), pick(0, 500), pick(0, 500), pick(0, 500));
+      f.Guid = QString::number(i);
+      figures.push_back(f);
+    }
+    for (stFigure& f : figures) {
+      const int parent = pick(-3, n - 1);
+      f.GuidParent = parent >= 0 ? QString::number(parent) : parent == -1 ? QStringLiteral("  ") : QStringLiteral("x");
+      f.DeltaXParent = pick(-50, 50);
+      f.DeltaYParent = pick(-50, 50);
+    }
+    const int moved = pick(0, n - 1);
+    figures[static_cast<std::size_t>(moved)].X0 += 7;
+    std::vector<stFigure> whole = figures, within = figures;
+    FollowBindings(whole, moved);
+    const std::vector<int> group = BindingGroup(figures, moved);
+    ASSERT_TRUE(std::is_sorted(group.begin(), group.end()));
+    ASSERT_TRUE(std::binary_search(group.begin(), group.end(), moved));
+    FollowBindings(within, moved, &group);
+    for (int i = 0; i < n; ++i) {
+      const auto k = static_cast<std::size_t>(i);
+      ASSERT_EQ(BoxOf(within[k]), BoxOf(whole[k])) << "trial " << trial << " figure " << i;
+      if (!std::binary_search(group.begin(), group.end(), i)) {
+        ASSERT_EQ(BoxOf(whole[k]), BoxOf(figures[k])) << "trial " << trial << " figure " << i << " is outside";
+      }
+    }
+  }
 }
 
 TEST(Binding, ABoundCurveMovesItsPointsWithItsParent) {

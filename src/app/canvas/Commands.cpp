@@ -98,7 +98,9 @@ bool TKorvanForm1::CanvasFigureKey(QKeyEvent* event) {
   const auto nudge = [&](stScena& scene, FormulaGrid&) { return NudgeFigure(scene.Figures, s, dx, dy); };
   nudging_ = true;
   if (event->isAutoRepeat() && nudgeMerges_)
-    doc_.Change(SchemeChange::Figures, [&](stScena& scene, FormulaGrid& rows) { nudge(scene, rows); });
+    doc_.Change(
+        SchemeChange::Figures, [&](stScena& scene, FormulaGrid& rows) { nudge(scene, rows); },
+        BindingGroup(doc_.Figures(), s));
   else
     doc_.Edit(SchemeChange::Figures, nudge);
   nudging_ = false;

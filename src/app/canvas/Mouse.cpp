@@ -129,7 +129,7 @@ void TKorvanForm1::Image1MouseMove(Qt::KeyboardModifiers shift, int x, int y) {
     const int s = FindSelected();
     if (s >= 0) {
       // Part of the step taken at the press.
-      doc_.Change(SchemeChange::Figures, [&](stScena& scene, FormulaGrid&) {
+      const auto step = [&](stScena& scene, FormulaGrid&) {
         if (PaintState.DragExisting) {
           // A resized cell carries its edges to its column, its row and their neighbours.
           if (DragFigure(scene.Figures, s, x, y, Drag) == DragStep::TableResized)
@@ -137,7 +137,19 @@ void TKorvanForm1::Image1MouseMove(Qt::KeyboardModifiers shift, int x, int y) {
         } else {
           ExtendNewFigure(scene.Figures[static_cast<std::size_t>(s)], x, y);
         }
-      });
+      };
+      if (!PaintState.DragExisting) {
+        doc_.Change(SchemeChange::Figures, step, {s});
+      } else if (doc_.Figures()[static_cast<std::size_t>(s)].Is(FigureKind::Table)) {
+        doc_.Change(SchemeChange::Figures, step);  // a cell may carry any of its table's cells
+      } else {
+        // Only the figure and those bound to it move.
+        if (Drag.GroupOf != s) {
+          Drag.Group = BindingGroup(doc_.Figures(), s);
+          Drag.GroupOf = s;
+        }
+        doc_.Change(SchemeChange::Figures, step, Drag.Group);
+      }
     }
   }
 
@@ -236,8 +248,13 @@ int TKorvanForm1::FindSelected() const { return doc_.FindSelected(); }
 
 void TKorvanForm1::DeselectAll() {
   // Nothing selected, nothing to repaint.
-  if (doc_.FindSelected() >= 0)
-    doc_.Change(SchemeChange::Selection, [](stScena& scene, FormulaGrid&) { DeselectAllFigures(scene.Figures); });
+  if (doc_.FindSelected() >= 0) {
+    std::vector<int> selected;
+    for (std::size_t i = static_cast<std::size_t>(doc_.FindSelected()); i < doc_.Figures().size(); ++i)
+      if (doc_.Figures()[i].Selected) selected.push_back(static_cast<int>(i));
+    doc_.Change(
+        SchemeChange::Selection, [](stScena& scene, FormulaGrid&) { DeselectAllFigures(scene.Figures); }, selected);
+  }
   Timer1->stop();
   textStepPending_ = false;
   bsSkinStatusPanel2->setText(QString());
@@ -247,8 +264,14 @@ int TKorvanForm1::PickFigure(int x, int y) {
   SchemeDocument::Batch batch(doc_);
   DeselectAll();
   int picked = -1;
-  doc_.Change(SchemeChange::Selection,
-              [&](stScena& scene, FormulaGrid&) { picked = korvan::PickFigure(scene.Figures, x, y); });
+  std::vector<int> touched;
+  doc_.Change(
+      SchemeChange::Selection,
+      [&](stScena& scene, FormulaGrid&) {
+        picked = korvan::PickFigure(scene.Figures, x, y);
+        if (picked >= 0) touched.push_back(picked);
+      },
+      touched);
   return picked;
 }
 
@@ -261,9 +284,10 @@ void TKorvanForm1::FigureComboBox1Change() {
   if (index < 0 || index >= static_cast<int>(doc_.Figures().size())) return;
   SchemeDocument::Batch batch(doc_);
   DeselectAll();
-  doc_.Change(SchemeChange::Selection, [index](stScena& scene, FormulaGrid&) {
-    scene.Figures[static_cast<std::size_t>(index)].Selected = true;
-  });
+  doc_.Change(
+      SchemeChange::Selection,
+      [index](stScena& scene, FormulaGrid&) { scene.Figures[static_cast<std::size_t>(index)].Selected = true; },
+      {index});
   ShowFigureProperties(index);
 }
 

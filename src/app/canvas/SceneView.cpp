@@ -27,7 +27,7 @@
 
 namespace korvan {
 
-void TKorvanForm1::RedrawScene(int refreshMeasures) {
+void TKorvanForm1::RedrawScene(int refreshMeasures, const std::vector<int>* touched) {
   ++redrawCount_;
   PaintState.CaretShown = CaretBlinkOn();
   const QSize canvas = CanvasSizeAt(SceneBitmap.size(), zoom_);
@@ -36,27 +36,48 @@ void TKorvanForm1::RedrawScene(int refreshMeasures) {
     // Only what can be seen is painted; the 1:1 image waits until something reads it.
     PaintView();
     sceneImageStale_ = true;
+    PaintBox1->update();
+  } else if (touched != nullptr && !sceneImageStale_) {
+    // An edit that named its figures: the painter repaints what they covered and cover.
+    QRect area;
+    doc_.UpdateLayout([&](stScena& scene, EditorState& state) {
+      painter_.RedrawChanged(SceneBitmap, scene, state, PaintState, *touched, &area);
+    });
+    if (!area.isEmpty()) PaintBox1->update(area);
   } else {
     doc_.UpdateLayout(
         [this](stScena& scene, EditorState& state) { painter_.RedrawScene(SceneBitmap, scene, state, PaintState); });
     sceneImageStale_ = false;
+    PaintBox1->update();
   }
   // The panel edits the first selected figure, so it shows that one.
   if (refreshMeasures != 0)
     if (const int s = FindSelected(); s >= 0) ShowFigureMeasures(doc_.Figures()[static_cast<std::size_t>(s)]);
+  RefreshFigureList(touched);
+}
 
-  // Refilling a long list on every drag step costs more than comparing it. The list shows the
-  // selected figure (the first one of several), nothing when none is.
-  const QStringList names = FigureNames(doc_.Scene());
-  bool same = FigureComboBox1->count() == names.size();
-  for (int i = 0; same && i < names.size(); ++i) same = FigureComboBox1->itemText(i) == names[i];
-  if (!same) {
-    FigureComboBox1->clear();
-    FigureComboBox1->addItems(names);
+void TKorvanForm1::RefreshFigureList(const std::vector<int>* touched) {
+  // Refilling a long list on every drag step costs more than comparing it, and comparing it more
+  // than comparing the figures a change named. The list shows the selected figure (the first one of
+  // several), nothing when none is.
+  const std::vector<stFigure>& figures = doc_.Figures();
+  const int count = static_cast<int>(figures.size());
+  bool same = FigureComboBox1->count() == count;
+  if (same && touched != nullptr) {
+    for (int i : *touched)
+      if (i >= 0 && i < count && FigureComboBox1->itemText(i) != figures[static_cast<std::size_t>(i)].Name) {
+        FigureComboBox1->setItemText(i, figures[static_cast<std::size_t>(i)].Name);
+      }
+  } else {
+    const QStringList names = FigureNames(doc_.Scene());
+    for (int i = 0; same && i < count; ++i) same = FigureComboBox1->itemText(i) == names[i];
+    if (!same) {
+      FigureComboBox1->clear();
+      FigureComboBox1->addItems(names);
+    }
   }
   const int selected = FindSelected();
-  FigureComboBox1->setCurrentIndex(selected < names.size() ? selected : -1);
-  PaintBox1->update();
+  FigureComboBox1->setCurrentIndex(selected < count ? selected : -1);
 }
 
 const QImage& TKorvanForm1::SceneImage() {
