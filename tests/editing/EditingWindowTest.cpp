@@ -21,6 +21,8 @@
 
 #include "app/CanvasWidgets.h"
 #include "app/KorvanForm.h"
+#include "editing/FigureEditing.h"
+#include "render/ScenePainter.h"
 #include "common/QtPrinters.h"
 #include "common/ScriptedPrompter.h"
 #include "common/WindowFixture.h"
@@ -610,6 +612,38 @@ TEST_F(EditingWindowTest, OneRepaintPerUserAction) {
   Tool("NoneSpeedButton1");
   EXPECT_EQ(repaintsOf([&] { Click(400, 400); }), 1) << "click on empty canvas";
   EXPECT_EQ(repaintsOf([&] { Click(400, 400); }), 0) << "click with nothing selected";
+}
+
+TEST_F(EditingWindowTest, ADragRepaintsItsAreaAsAFullRepaintWould) {
+  // Overlapping figures with dimension lines and texts, a child bound to the dragged one, a
+  // figure drawn over both: after every step the image is what a full repaint gives.
+  std::vector<stFigure> figures;
+  for (int k = 0; k < 12; ++k) {
+    stFigure f = Rect(20 + k * 45, 30 + (k % 3) * 40, 110 + k * 45, 100 + (k % 3) * 40);
+    f.ShowStrelki = k % 2 == 0;
+    f.Text = QStringLiteral("Стена %1").arg(k);
+    f.Guid = QStringLiteral("g%1").arg(k);
+    figures.push_back(f);
+  }
+  Start(figures);
+  EditFigures([](std::vector<stFigure>& f) { BindFigure(f, 4, 9); });
+  DoubleClick(230, 100);
+  ASSERT_EQ(form_->Document().FindSelected(), 4);
+  const auto wholeRepaint = [&] {
+    QImage image = form_->SceneBitmap.copy();
+    stScena scene = form_->Document().Scene();
+    EditorState state = form_->Document().State();
+    ScenePainter().RedrawScene(image, scene, state, form_->PaintState);
+    return image;
+  };
+  Press(230, 100);
+  for (int step = 1; step <= 12; ++step) {
+    Move(230 + step * 7, 100 + (step % 4) * 9 - 10);
+    ASSERT_EQ(form_->SceneBitmap, wholeRepaint()) << "step " << step;
+  }
+  Release(230 + 12 * 7, 100);
+  EXPECT_EQ(form_->SceneBitmap, wholeRepaint()) << "after the release";
+  EXPECT_NE(Figures()[9].X0, figures[9].X0) << "the bound child followed";
 }
 
 TEST_F(EditingWindowTest, EscapeClosesTheWindowThroughItsCloseQuestion) {
