@@ -174,6 +174,81 @@ void BM_DragStep(benchmark::State& state) {
 }
 BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond);
 
+// The drag step as the window takes it now, by scheme size: N figures of 20-150 pixels (half with
+// dimension lines, a ninth with texts, curves of 20 points) over the largest image, 3000 x 2000, so
+// the figures crowd closer as N grows; the dragged figure in the middle of the list with three
+// children bound to it. One step: DragFigure within its binding group and the repaint of what the
+// group covered and covers (RedrawChanged). BM_DragStepWhole/N: the same step with the full repaint.
+// BM_DragStepSameNeighbourhood/N: the first 1,000 figures in the top-left 1280 x 1024 (as in
+// BM_DragStep), the dragged one and its children among them, the other N - 1,000 in the right part
+// of the sheet (x from 1400): the scheme grows, the dragged figure's surroundings do not.
+stScena ScaledScene(int count, bool sameNeighbourhood) {
+  std::mt19937 rng(17);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const FigureKind kinds[] = {FigureKind::Rectangle, FigureKind::Ellipse,  FigureKind::Line,
+                              FigureKind::Triangle,  FigureKind::Text,     FigureKind::Romb,
+                              FigureKind::Strelka,   FigureKind::RoundRect, FigureKind::Curve};
+  stScena scene;
+  scene.Figures.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    stFigure f;
+    f.Vid = static_cast<std::uint8_t>(kinds[i % 9]);
+    f.Guid = QStringLiteral("00000000-0000-0000-0000-%1").arg(i, 12, 10, QLatin1Char('0'));
+    f.Name = QStringLiteral("Фигура_%1").arg(i + 1);
+    const bool near = sameNeighbourhood && i < 1000;
+    f.X0 = near ? pick(10, 1100) : pick(sameNeighbourhood ? 1400 : 10, 2850);
+    f.Y0 = near ? pick(10, 900) : pick(10, 1880);
+    f.X1 = f.X0 + pick(20, 150);
+    f.Y1 = f.Y0 + pick(20, 100);
+    f.Font.Name = QStringLiteral("Arial");
+    f.ShowStrelki = i % 2 == 0;
+    if (f.Is(FigureKind::Text) || i % 9 == 0) f.Text = QStringLiteral("Стена северная %1").arg(i);
+    if (f.Is(FigureKind::Curve))
+      for (int k = 0; k < 20; ++k) f.Points.emplace_back(f.X0 + k * 5, f.Y0 + pick(0, 100));
+    scene.Figures.push_back(std::move(f));
+  }
+  return scene;
+}
+
+void DragStepAtScale(benchmark::State& state, bool whole, bool sameNeighbourhood = false) {
+  const int count = static_cast<int>(state.range(0));
+  stScena scene = ScaledScene(count, sameNeighbourhood);
+  korvan::EditorState editor;
+  editor.ImageWidth = 3000;
+  editor.ImageHeight = 2000;
+  QImage bitmap(editor.ImageWidth, editor.ImageHeight, QImage::Format_RGB32);
+  korvan::ScenePainter painter;
+  const int dragged = sameNeighbourhood ? 500 : count / 2;
+  for (int child : {dragged + 1, dragged + 2, dragged + 3}) korvan::BindFigure(scene.Figures, dragged, child);
+  korvan::PaintOptions options;
+  options.MousePressed = true;
+  options.DragExisting = true;
+  painter.RedrawScene(bitmap, scene, editor, options);
+  const stFigure& f = scene.Figures[static_cast<std::size_t>(dragged)];
+  const int px = (f.X0 + f.X1) / 2, py = (f.Y0 + f.Y1) / 2;
+  korvan::DragState drag;
+  if (!korvan::BeginDrag(f, px, py, drag)) state.SkipWithError("the press misses the figure");
+  drag.Group = korvan::BindingGroup(scene.Figures, dragged);
+  drag.GroupOf = dragged;
+  int step = 0;
+  for (auto _ : state) {
+    ++step;
+    korvan::DragFigure(scene.Figures, dragged, px + step % 40, py + step % 30, drag);
+    if (whole)
+      painter.RedrawScene(bitmap, scene, editor, options);
+    else
+      painter.RedrawChanged(bitmap, scene, editor, options, drag.Group);
+    benchmark::DoNotOptimize(bitmap.constBits());
+  }
+}
+
+void BM_DragStepAtScale(benchmark::State& state) { DragStepAtScale(state, false); }
+void BM_DragStepWhole(benchmark::State& state) { DragStepAtScale(state, true); }
+void BM_DragStepSameNeighbourhood(benchmark::State& state) { DragStepAtScale(state, false, true); }
+BENCHMARK(BM_DragStepSameNeighbourhood)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragStepAtScale)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragStepWhole)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) { return korvan::RunQtBenchmarks<QGuiApplication>(argc, argv); }
