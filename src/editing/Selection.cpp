@@ -75,9 +75,12 @@ HitCode HitTest(const stFigure& f, int x, int y) {
 }
 
 HoverCursor HoverCursorAt(const std::vector<stFigure>& figures, bool pipette, int x, int y) {
+  return HoverCursorAt(figures, FindSelected(figures), pipette, x, y);
+}
+
+HoverCursor HoverCursorAt(const std::vector<stFigure>& figures, int s, bool pipette, int x, int y) {
   if (pipette) return HoverCursor::Pipette;
-  const int s = FindSelected(figures);
-  if (s < 0) return HoverCursor::Default;
+  if (s < 0 || s >= static_cast<int>(figures.size())) return HoverCursor::Default;
   const stFigure& f = figures[static_cast<std::size_t>(s)];
   const HitCode hit = HitTest(f, x, y);
   if (hit == HitCode::None) return HoverCursor::Default;

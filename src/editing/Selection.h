@@ -42,5 +42,7 @@ enum class HoverCursor { Default, Pipette, SizeAll, SizeNWSE, SizeNESW, SizeNS, 
 // selected figure, otherwise by HitTest of the selected figure; a curve's marks show "no entry"
 // since a curve cannot be resized by them.
 HoverCursor HoverCursorAt(const std::vector<stFigure>& figures, bool pipette, int x, int y);
+// The same when the first selected figure (or -1) is known already.
+HoverCursor HoverCursorAt(const std::vector<stFigure>& figures, int selected, bool pipette, int x, int y);
 
 }  // namespace korvan

@@ -38,7 +38,7 @@ void TKorvanForm1::LineSpeedButton1Click() {
 void TKorvanForm1::NoneSpeedButton1Click() { canvasMenuEnabled_ = true; }
 
 void TKorvanForm1::UpdateHoverCursor(int x, int y) {
-  switch (HoverCursorAt(doc_.Figures(), PipetteDown(), x, y)) {
+  switch (HoverCursorAt(doc_.Figures(), doc_.FindSelected(), PipetteDown(), x, y)) {
     case HoverCursor::Default: PaintBox1->setCursor(Qt::ArrowCursor); break;
     case HoverCursor::Pipette: PaintBox1->setCursor(ToolCursor(22)); break;
     case HoverCursor::SizeAll: PaintBox1->setCursor(Qt::SizeAllCursor); break;
