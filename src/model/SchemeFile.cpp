@@ -428,13 +428,13 @@ bool ReadSchemeDocument(const IniDocument& doc, stScena& scene, FormulaGrid& row
   scene.ImageWidth = state.ImageWidth;
   scene.ImageHeight = state.ImageHeight;
 
-  rows = FormulaGrid{QStringList{QString(), QString(), QString()}};
-  if (hooks.proposeFormulaName) rows[0][0] = hooks.proposeFormulaName(scene, rows);
   int count = 0;
   ReadIniInt(doc, kFormula, QStringLiteral("Count"), count);
   counts.FormulasInFile = count;
   count = std::clamp(count, 0, kMaxSchemeFormulas);
-  if (count > 0) rows = FormulaGrid(count, QStringList{QString(), QString(), QString()});
+  rows = FormulaGrid(std::max(count, 1), QStringList{QString(), QString(), QString()});
+  // Only an empty table gets a proposed name: the proposal looks at every figure name.
+  if (count == 0 && hooks.proposeFormulaName) rows[0][0] = hooks.proposeFormulaName(scene, rows);
   for (int k = 1; k <= count; ++k) {
     using K = FormulaKey;
     QStringList& row = rows[k - 1];
