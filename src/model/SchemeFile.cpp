@@ -13,6 +13,7 @@
 #include "support/Cp1251.h"
 #include "support/Guid.h"
 #include "support/IniValues.h"
+#include "support/LargePages.h"
 #include "support/Prompter.h"
 #include "support/ZString.h"
 
@@ -414,6 +415,7 @@ bool ReadSchemeDocument(const IniDocument& doc, stScena& scene, FormulaGrid& row
   figCount = std::clamp(figCount, 0, kMaxSchemeFigures);
 
   scene.Figures.reserve(static_cast<size_t>(figCount));
+  AskForLargePages(scene.Figures.data(), scene.Figures.capacity() * sizeof(stFigure));
   int refusedPictures = 0;
   for (int i = 1; i <= figCount; ++i) scene.Figures.push_back(ReadFigure(doc, FigureSection(i), refusedPictures));
   if (refusedPictures > 0)
