@@ -211,17 +211,34 @@ std::array<const QString*, kMeasureKinds> MeasureSuffixes(const EditorState& sta
 
 bool IsNameSeparator(QChar c) { return IsSeparatorBefore(c) || IsSeparatorAfter(c); }
 
-// PlainFormulaName(name + suffix), without making the text when it is longer than every word of
-// FormatValue (the only case where the words need looking at).
-bool PlainMeasureName(const QString& name, const QString& suffix) {
-  static const qsizetype longestWord =
-      std::max({kPlusInfinityText.size(), kMinusInfinityText.size(), kNotANumberText.size()});
-  if (name.size() + suffix.size() <= longestWord) return PlainFormulaName(name + suffix);
-  const QChar first = name.isEmpty() ? suffix.front() : name.front();
-  if (first.isDigit() || first == QLatin1Char(',') || first == QLatin1Char('.')) return false;
-  return std::none_of(name.begin(), name.end(), IsNameSeparator) &&
-         std::none_of(suffix.begin(), suffix.end(), IsNameSeparator);
-}
+// Which of a figure's measure names are not plain (PlainFormulaName(name + suffix)), told from the
+// name and the suffixes apart: a scheme of 100,000 figures is looked at on every recalculation.
+class MeasureNameCheck {
+ public:
+  explicit MeasureNameCheck(const EditorState& state) : suffixes_(MeasureSuffixes(state)) {
+    for (size_t k = 0; k < suffixes_.size(); ++k)
+      suffixPlain_[k] = std::none_of(suffixes_[k]->begin(), suffixes_[k]->end(), IsNameSeparator);
+  }
+  // True when some measure name of a figure so named is not plain.
+  bool AnyNotPlain(const QString& name) const {
+    static const qsizetype longestWord =
+        std::max({kPlusInfinityText.size(), kMinusInfinityText.size(), kNotANumberText.size()});
+    if (name.isEmpty()) return false;  // no figure name, no measure names
+    const QChar first = name.front();
+    if (first.isDigit() || first == QLatin1Char(',') || first == QLatin1Char('.')) return true;
+    if (std::any_of(name.begin(), name.end(), IsNameSeparator)) return true;
+    for (size_t k = 0; k < suffixes_.size(); ++k) {
+      if (!suffixPlain_[k]) return true;
+      // Only a name as short as a word of FormatValue can be one.
+      if (name.size() + suffixes_[k]->size() <= longestWord && !PlainFormulaName(name + *suffixes_[k])) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::array<const QString*, kMeasureKinds> suffixes_;
+  std::array<bool, kMeasureKinds> suffixPlain_{};
+};
 
 }  // namespace
 
@@ -237,13 +254,10 @@ bool PlainFormulaName(QStringView name) {
 
 FormulaNames::FormulaNames(const std::vector<stFigure>& figures, const FormulaGrid& rows, const EditorState& state)
     : figures_(&figures), state_(&state), made_(figures.size(), 0) {
-  const auto suffixes = MeasureSuffixes(state);
-  for (size_t i = 0; i < figures.size(); ++i) {
-    const QString& name = figures[i].Name;
-    if (name.trimmed().isEmpty()) continue;
-    for (int k = 0; k < kMeasureKinds; ++k)
-      if (!PlainMeasureName(name, *suffixes[static_cast<size_t>(k)])) made_[i] = kAllMeasures;
-  }
+  // A figure without a name has no pairs whatever is marked here (Rebuild passes it over).
+  const MeasureNameCheck check(state);
+  for (size_t i = 0; i < figures.size(); ++i)
+    if (check.AnyNotPlain(figures[i].Name)) made_[i] = kAllMeasures;
   rows_.reserve(static_cast<size_t>(rows.size()));
   for (const QStringList& row : rows) {
     RowPair& p = rows_.emplace_back();
