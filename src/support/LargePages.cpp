@@ -2,17 +2,23 @@
 
 #include <sys/mman.h>
 
-#include <cstdint>
-
 namespace korvan {
 
+namespace {
+constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
+}
+
+AddressRange LargePagesInside(std::uintptr_t data, std::size_t bytes) {
+  if (bytes < 4 * kLargePage || data > UINTPTR_MAX - bytes) return {};
+  const std::uintptr_t begin = (data + kLargePage - 1) & ~(kLargePage - 1);
+  const std::uintptr_t end = (data + bytes) & ~(kLargePage - 1);
+  if (end <= begin) return {};
+  return {begin, end};
+}
+
 void AskForLargePages(void* data, std::size_t bytes) {
-  constexpr std::uintptr_t kLarge = std::uintptr_t(2) << 20;
-  // A block of a few large pages gains little, and only whole pages inside the block are asked for.
-  if (bytes < 4 * kLarge) return;
-  const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
-  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kLarge - 1);
-  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  const AddressRange r = LargePagesInside(reinterpret_cast<std::uintptr_t>(data), bytes);
+  if (r.end > r.begin) ::madvise(reinterpret_cast<void*>(r.begin), r.end - r.begin, MADV_HUGEPAGE);
 }
 
 }  // namespace korvan
