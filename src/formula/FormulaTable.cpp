@@ -51,7 +51,7 @@ SubstitutionTable FirstRowNames(const FormulaGrid& rows) {
 // The rows a formula text uses, in table order: a blank formula is 0 and uses nothing.
 std::vector<int> RowsUsed(const QString& formula, const FormulaNames& names, const SubstitutionTable& rowNames) {
   if (formula.trimmed().isEmpty()) return {};
-  return rowNames.Occurring(names.ReplaceMeasures(formula));
+  return rowNames.Occurring(names.ReplaceMeasuresIncluded(formula));
 }
 
 // The uses form a graph whose strongly connected components are found by Tarjan's algorithm, with
@@ -133,6 +133,9 @@ QString CycleMessage(const FormulaGrid& rows, const std::vector<int>& cycle) {
   return kFormulaCycleText + names.join(QStringLiteral(", "));
 }
 
+FormulaValue Calculate(const QString& text, bool showMessages, const FormulaNames& names, FormulaTableState* table,
+                       bool included);
+
 // What a recalculation of every row found, kept for the next keystroke.
 struct Pass {
   FormulaNames names;                  // with every row's new value
@@ -172,7 +175,7 @@ FormulaValue RecalculateRows(FormulaGrid& rows, int only, bool showMessages, con
         CurrentPrompter().Warn(kFormulaCaption, r.Message);
       }
     } else {
-      r = CalculateFormulaText(RowCell(rows, i, 1), showMessages && counts, names, counts ? &table : nullptr);
+      r = Calculate(RowCell(rows, i, 1), showMessages && counts, names, counts ? &table : nullptr, true);
       RowCells(rows, i)[2] = FormatValue(r.Value, state.FormulaZnak);
       names.UpdateRow(i, rows[i]);
       resets[static_cast<size_t>(i)] =
@@ -287,12 +290,14 @@ bool FormulaNames::Collect(QStringView text) const {
     at = end;
     for (const QString* suffix : suffixes) {
       if (run.size() <= suffix->size() || !run.endsWith(*suffix)) continue;
-      QString base = run.chopped(suffix->size()).toString();
+      const QStringView base = run.chopped(suffix->size());
       if (lookedUp_.contains(base)) continue;
       shortest = std::min(shortest, base.size());
       longest = std::max(longest, base.size());
-      lookedUp_.insert(base);
-      wanted.insert(std::move(base));
+      // The set views the kept copy; a list's strings keep their text where it is as the list grows.
+      lookedUpTexts_.append(base.toString());
+      lookedUp_.insert(QStringView(lookedUpTexts_.constLast()));
+      wanted.insert(lookedUpTexts_.constLast());
     }
   }
   if (wanted.isEmpty()) return false;
@@ -355,6 +360,14 @@ QString FormulaNames::ReplaceMeasures(QStringView text) const {
   return measures_.Apply(text);
 }
 
+QString FormulaNames::ReplaceIncluded(QStringView text, bool* usesNonFinite) const {
+  return table_.Apply(text, usesNonFinite);
+}
+
+QString FormulaNames::ReplaceMeasuresIncluded(QStringView text) const { return measures_.Apply(text); }
+
+void FormulaNames::Include(QStringView text) const { Collect(text); }
+
 void FormulaNames::Rebind(const std::vector<stFigure>& figures, const EditorState& state) {
   figures_ = &figures;
   state_ = &state;
@@ -365,13 +378,18 @@ QString ReplaceAllNames(const QString& text, const std::vector<stFigure>& figure
   return FormulaNames(figures, rows, state).Replace(text);
 }
 
-FormulaValue CalculateFormulaText(const QString& text, bool showMessages, const FormulaNames& names,
-                                  FormulaTableState* table) {
+namespace {
+
+// CalculateFormulaText; with included, text's names were made in names already (a row's formula),
+// so the substitution needs no search for them.
+FormulaValue Calculate(const QString& text, bool showMessages, const FormulaNames& names, FormulaTableState* table,
+                       bool included) {
   FormulaValue r;
   if (text.trimmed().isEmpty()) return r;
   try {
     bool nonFinite = false;
-    const QString substituted = names.Replace(text, &nonFinite).trimmed();
+    const QString substituted =
+        (included ? names.ReplaceIncluded(text, &nonFinite) : names.Replace(text, &nonFinite)).trimmed();
     if (nonFinite) {
       r.Failure = FormulaFailure::NonFiniteInput;
       r.Message = kNonFiniteInputText;
@@ -406,6 +424,13 @@ FormulaValue CalculateFormulaText(const QString& text, bool showMessages, const 
   }
   if (r.Failed()) r.Value = 0;
   return r;
+}
+
+}  // namespace
+
+FormulaValue CalculateFormulaText(const QString& text, bool showMessages, const FormulaNames& names,
+                                  FormulaTableState* table) {
+  return Calculate(text, showMessages, names, table, false);
 }
 
 FormulaValue CalculateFormulaText(const QString& text, bool showMessages, const std::vector<stFigure>& figures,
@@ -554,6 +579,7 @@ void FormulaRecalculator::RecalculateAfterTextEdit(FormulaGrid& rows, int index,
 
   // New uses change the order and may make or break a cycle; the plan is made again from the uses
   // kept, which costs no text search.
+  p.names.Include(RowCell(rows, index, 1));
   std::vector<int> now = RowsUsed(RowCell(rows, index, 1), p.names, p.rowNames);
   if (now != at(p.uses, index)) {
     for (const int u : at(p.uses, index)) {
@@ -587,7 +613,7 @@ void FormulaRecalculator::RecalculateAfterTextEdit(FormulaGrid& rows, int index,
   for (const int r : dirty) {
     bool resets = false;
     if (at(p.plan.cycleOf, r) < 0) {
-      const FormulaValue v = CalculateFormulaText(RowCell(rows, r, 1), false, p.names);
+      const FormulaValue v = Calculate(RowCell(rows, r, 1), false, p.names, nullptr, true);
       RowCells(rows, r)[2] = FormatValue(v.Value, state.FormulaZnak);
       p.names.UpdateRow(r, rows[r]);
       resets = v.Failure == FormulaFailure::Engine || v.Failure == FormulaFailure::NonFiniteInput;

@@ -73,6 +73,13 @@ class FormulaNames {
   // text with the figures' measure names alone replaced, as a table of those pairs would.
   QString ReplaceMeasures(QStringView text) const;
 
+  // Makes the pairs of the names text holds.
+  void Include(QStringView text) const;
+  // Replace and ReplaceMeasures without looking for new names: only for a text whose names were
+  // made (a formula of the rows the object was built with, a text given to Include).
+  QString ReplaceIncluded(QStringView text, bool* usesNonFinite = nullptr) const;
+  QString ReplaceMeasuresIncluded(QStringView text) const;
+
   // The same figures and state, at another place.
   void Rebind(const std::vector<stFigure>& figures, const EditorState& state);
 
@@ -89,8 +96,10 @@ class FormulaNames {
   const EditorState* state_;
   // Per figure, a bit for each measure (area, perimeter, length, height) whose pair is made.
   mutable std::vector<std::uint8_t> made_;
-  // Candidate figure names already looked up among the figures.
-  mutable QSet<QString> lookedUp_;
+  // Candidate figure names already looked up among the figures: the texts, and the set that
+  // looks them up without a copy of the candidate.
+  mutable QStringList lookedUpTexts_;
+  mutable QSet<QStringView> lookedUp_;
   struct RowPair {
     QString name, value;
     bool nonFinite = false;
