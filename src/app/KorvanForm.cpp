@@ -376,6 +376,11 @@ QWidget* TKorvanForm1::BuildBottomPanel() {
   FigureComboBox1 = new QComboBox;
   FigureComboBox1->setObjectName(QStringLiteral("FigureComboBox1"));
   FigureComboBox1->setMinimumWidth(200);
+  // Sized once from a length of text, not from its items: sizing to the items measures every figure
+  // name of the scheme open at the first show (100,000 names of a large scheme cost a third of a
+  // second), and a long name would widen the window past the screen.
+  FigureComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  FigureComboBox1->setMinimumContentsLength(20);
   connect(FigureComboBox1, &QComboBox::activated, this, &TKorvanForm1::FigureComboBox1Change);
   MeasurePanel::Hooks hooks;
   hooks.typed = [this] {

@@ -3,7 +3,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <exception>
 #include <set>
 #include <span>
@@ -47,10 +49,9 @@ SubstitutionTable FirstRowNames(const FormulaGrid& rows) {
 }
 
 // The rows a formula text uses, in table order: a blank formula is 0 and uses nothing.
-std::vector<int> RowsUsed(const QString& formula, const SubstitutionTable& measures,
-                          const SubstitutionTable& rowNames) {
+std::vector<int> RowsUsed(const QString& formula, const FormulaNames& names, const SubstitutionTable& rowNames) {
   if (formula.trimmed().isEmpty()) return {};
-  return rowNames.Occurring(measures.Apply(formula));
+  return rowNames.Occurring(names.ReplaceMeasuresIncluded(formula));
 }
 
 // The uses form a graph whose strongly connected components are found by Tarjan's algorithm, with
@@ -132,10 +133,12 @@ QString CycleMessage(const FormulaGrid& rows, const std::vector<int>& cycle) {
   return kFormulaCycleText + names.join(QStringLiteral(", "));
 }
 
+FormulaValue Calculate(const QString& text, bool showMessages, const FormulaNames& names, FormulaTableState* table,
+                       bool included);
+
 // What a recalculation of every row found, kept for the next keystroke.
 struct Pass {
   FormulaNames names;                  // with every row's new value
-  SubstitutionTable measures;          // the measure pairs of names
   SubstitutionTable rowNames;          // FirstRowNames
   std::vector<std::vector<int>> uses;  // per row, RowsUsed
   RowPlan plan;
@@ -148,10 +151,9 @@ FormulaValue RecalculateRows(FormulaGrid& rows, int only, bool showMessages, con
                              const EditorState& state, FormulaTableState& table,
                              std::unique_ptr<Pass>* keep = nullptr) {
   FormulaNames names(figures, rows, state);
-  SubstitutionTable measures = names.MeasurePairs();
   SubstitutionTable rowNames = FirstRowNames(rows);
   std::vector<std::vector<int>> uses(static_cast<size_t>(rows.size()));
-  for (int i = 0; i < rows.size(); ++i) uses[static_cast<size_t>(i)] = RowsUsed(RowCell(rows, i, 1), measures, rowNames);
+  for (int i = 0; i < rows.size(); ++i) uses[static_cast<size_t>(i)] = RowsUsed(RowCell(rows, i, 1), names, rowNames);
   RowPlan plan = PlanRows(uses);
   std::vector<char> resets(static_cast<size_t>(rows.size()), 0);
   // Refused rows are emptied before anything is computed, so no old value of theirs is ever seen.
@@ -173,7 +175,7 @@ FormulaValue RecalculateRows(FormulaGrid& rows, int only, bool showMessages, con
         CurrentPrompter().Warn(kFormulaCaption, r.Message);
       }
     } else {
-      r = CalculateFormulaText(RowCell(rows, i, 1), showMessages && counts, names, counts ? &table : nullptr);
+      r = Calculate(RowCell(rows, i, 1), showMessages && counts, names, counts ? &table : nullptr, true);
       RowCells(rows, i)[2] = FormatValue(r.Value, state.FormulaZnak);
       names.UpdateRow(i, rows[i]);
       resets[static_cast<size_t>(i)] =
@@ -183,8 +185,8 @@ FormulaValue RecalculateRows(FormulaGrid& rows, int only, bool showMessages, con
     if (i == only) result = r;
   }
   if (keep)
-    *keep = std::make_unique<Pass>(Pass{std::move(names), std::move(measures), std::move(rowNames), std::move(uses),
-                                        std::move(plan), std::move(resets)});
+    *keep = std::make_unique<Pass>(
+        Pass{std::move(names), std::move(rowNames), std::move(uses), std::move(plan), std::move(resets)});
   return result;
 }
 
@@ -201,37 +203,174 @@ QStringList& RowCells(FormulaGrid& rows, int index) {
   return row;
 }
 
-FormulaNames::FormulaNames(const std::vector<stFigure>& figures, const FormulaGrid& rows, const EditorState& state) {
-  for (const stFigure& f : figures) {
+namespace {
+
+constexpr int kMeasureKinds = 4;  // area, perimeter, length, height: the order of a figure's pairs
+constexpr std::uint8_t kAllMeasures = (1u << kMeasureKinds) - 1;
+
+std::array<const QString*, kMeasureKinds> MeasureSuffixes(const EditorState& state) {
+  return {&state.AreaSuffix, &state.PerimetrSuffix, &state.LengthSuffix, &state.HeightSuffix};
+}
+
+bool IsNameSeparator(QChar c) { return IsSeparatorBefore(c) || IsSeparatorAfter(c); }
+
+// Which of a figure's measure names are not plain (PlainFormulaName(name + suffix)), told from the
+// name and the suffixes apart: a scheme of 100,000 figures is looked at on every recalculation.
+class MeasureNameCheck {
+ public:
+  explicit MeasureNameCheck(const EditorState& state) : suffixes_(MeasureSuffixes(state)) {
+    for (size_t k = 0; k < suffixes_.size(); ++k)
+      suffixPlain_[k] = std::none_of(suffixes_[k]->begin(), suffixes_[k]->end(), IsNameSeparator);
+  }
+  // True when some measure name of a figure so named is not plain.
+  bool AnyNotPlain(const QString& name) const {
+    static const qsizetype longestWord =
+        std::max({kPlusInfinityText.size(), kMinusInfinityText.size(), kNotANumberText.size()});
+    if (name.isEmpty()) return false;  // no figure name, no measure names
+    const QChar first = name.front();
+    if (first.isDigit() || first == QLatin1Char(',') || first == QLatin1Char('.')) return true;
+    if (std::any_of(name.begin(), name.end(), IsNameSeparator)) return true;
+    for (size_t k = 0; k < suffixes_.size(); ++k) {
+      if (!suffixPlain_[k]) return true;
+      // Only a name as short as a word of FormatValue can be one.
+      if (name.size() + suffixes_[k]->size() <= longestWord && !PlainFormulaName(name + *suffixes_[k])) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::array<const QString*, kMeasureKinds> suffixes_;
+  std::array<bool, kMeasureKinds> suffixPlain_{};
+};
+
+}  // namespace
+
+bool PlainFormulaName(QStringView name) {
+  if (name.isEmpty()) return true;
+  const QChar first = name.front();
+  if (first.isDigit() || first == QLatin1Char(',') || first == QLatin1Char('.')) return false;
+  if (std::any_of(name.begin(), name.end(), IsNameSeparator)) return false;
+  for (const QString& word : {kPlusInfinityText, kMinusInfinityText, kNotANumberText})
+    if (FindWholeName(word, name) != 0) return false;
+  return true;
+}
+
+FormulaNames::FormulaNames(const std::vector<stFigure>& figures, const FormulaGrid& rows, const EditorState& state)
+    : figures_(&figures), state_(&state), made_(figures.size(), 0) {
+  // A figure without a name has no pairs whatever is marked here (Rebuild passes it over).
+  const MeasureNameCheck check(state);
+  for (size_t i = 0; i < figures.size(); ++i)
+    if (check.AnyNotPlain(figures[i].Name)) made_[i] = kAllMeasures;
+  rows_.reserve(static_cast<size_t>(rows.size()));
+  for (const QStringList& row : rows) {
+    RowPair& p = rows_.emplace_back();
+    p.name = row.value(0).trimmed();
+    p.value = Replacement(row.value(2).trimmed());
+    p.nonFinite = IsNonFiniteText(p.value);
+  }
+  QString formulas;
+  for (const QStringList& row : rows) formulas += row.value(1) + QLatin1Char(' ');
+  if (!Collect(formulas)) Rebuild();
+}
+
+bool FormulaNames::Collect(QStringView text) const {
+  // A plain name is matched only as a whole run of characters between separators; the runs of
+  // text that end with a measure's suffix name the figures to look for.
+  const auto suffixes = MeasureSuffixes(*state_);
+  QSet<QString> wanted;
+  qsizetype shortest = std::numeric_limits<qsizetype>::max(), longest = 0;
+  for (qsizetype at = 0; at < text.size();) {
+    if (IsNameSeparator(text[at])) {
+      ++at;
+      continue;
+    }
+    qsizetype end = at;
+    while (end < text.size() && !IsNameSeparator(text[end])) ++end;
+    const QStringView run = text.sliced(at, end - at);
+    at = end;
+    for (const QString* suffix : suffixes) {
+      if (run.size() <= suffix->size() || !run.endsWith(*suffix)) continue;
+      const QStringView base = run.chopped(suffix->size());
+      if (lookedUp_.contains(base)) continue;
+      shortest = std::min(shortest, base.size());
+      longest = std::max(longest, base.size());
+      // The set views the kept copy; a list's strings keep their text where it is as the list grows.
+      lookedUpTexts_.append(base.toString());
+      lookedUp_.insert(QStringView(lookedUpTexts_.constLast()));
+      wanted.insert(lookedUpTexts_.constLast());
+    }
+  }
+  if (wanted.isEmpty()) return false;
+  bool added = false;
+  const std::vector<stFigure>& figures = *figures_;
+  for (size_t i = 0; i < figures.size(); ++i) {
+    const QString& name = figures[i].Name;
+    if (made_[i] == kAllMeasures || name.size() < shortest || name.size() > longest || !wanted.contains(name))
+      continue;
+    made_[i] = kAllMeasures;
+    added = true;
+  }
+  if (added) Rebuild();
+  return added;
+}
+
+void FormulaNames::Rebuild() const {
+  table_ = SubstitutionTable();
+  measures_ = SubstitutionTable();
+  const std::vector<stFigure>& figures = *figures_;
+  const EditorState& state = *state_;
+  const auto add = [&](const QString& name, const QString& value, bool nonFinite) {
+    table_.Add(name, value, nonFinite);
+    measures_.Add(name, value);
+  };
+  for (size_t i = 0; i < figures.size(); ++i) {
+    if (made_[i] == 0) continue;
+    const stFigure& f = figures[i];
     if (f.Name.trimmed().isEmpty()) continue;
     const double area = AreaOf(f, state), perimeter = PerimeterOf(f, state);
-    table_.Add(AreaName(f.Name, state), Replacement(FormatValue(area, state.AreaZnak)), !std::isfinite(area));
-    table_.Add(PerimeterName(f.Name, state), Replacement(FormatValue(perimeter, state.PerimetrZnak)),
-               !std::isfinite(perimeter));
-    table_.Add(LengthName(f.Name, state), Replacement(LengthText(f.Width)), !std::isfinite(f.Width));
-    table_.Add(HeightName(f.Name, state), Replacement(LengthText(f.Height)), !std::isfinite(f.Height));
+    add(AreaName(f.Name, state), Replacement(FormatValue(area, state.AreaZnak)), !std::isfinite(area));
+    add(PerimeterName(f.Name, state), Replacement(FormatValue(perimeter, state.PerimetrZnak)), !std::isfinite(perimeter));
+    add(LengthName(f.Name, state), Replacement(LengthText(f.Width)), !std::isfinite(f.Width));
+    add(HeightName(f.Name, state), Replacement(LengthText(f.Height)), !std::isfinite(f.Height));
   }
   firstRowPair_ = table_.Size();
-  for (int i = 0; i < rows.size(); ++i) UpdateRow(i, rows[i]);
+  for (const RowPair& p : rows_) table_.Add(p.name, p.value, p.nonFinite);
 }
 
 void FormulaNames::UpdateRow(int index, const QStringList& row) {
   if (index < 0) return;
-  while (rowCount_ <= index) {
+  while (static_cast<int>(rows_.size()) <= index) {
+    rows_.emplace_back();
     table_.Add(QString(), QString());
-    ++rowCount_;
   }
-  const QString value = Replacement(row.value(2).trimmed());
-  const bool nonFinite = IsNonFiniteText(value);
-  table_.Set(firstRowPair_ + index, row.value(0).trimmed(), value, nonFinite);
+  RowPair& p = rows_[static_cast<size_t>(index)];
+  p.name = row.value(0).trimmed();
+  p.value = Replacement(row.value(2).trimmed());
+  p.nonFinite = IsNonFiniteText(p.value);
+  table_.Set(firstRowPair_ + index, p.name, p.value, p.nonFinite);
 }
 
-QString FormulaNames::Replace(QStringView text, bool* usesNonFinite) const { return table_.Apply(text, usesNonFinite); }
+QString FormulaNames::Replace(QStringView text, bool* usesNonFinite) const {
+  Collect(text);
+  return table_.Apply(text, usesNonFinite);
+}
 
-SubstitutionTable FormulaNames::MeasurePairs() const {
-  SubstitutionTable measures;
-  for (int i = 0; i < firstRowPair_; ++i) measures.Add(table_.Name(i), table_.Value(i));
-  return measures;
+QString FormulaNames::ReplaceMeasures(QStringView text) const {
+  Collect(text);
+  return measures_.Apply(text);
+}
+
+QString FormulaNames::ReplaceIncluded(QStringView text, bool* usesNonFinite) const {
+  return table_.Apply(text, usesNonFinite);
+}
+
+QString FormulaNames::ReplaceMeasuresIncluded(QStringView text) const { return measures_.Apply(text); }
+
+void FormulaNames::Include(QStringView text) const { Collect(text); }
+
+void FormulaNames::Rebind(const std::vector<stFigure>& figures, const EditorState& state) {
+  figures_ = &figures;
+  state_ = &state;
 }
 
 QString ReplaceAllNames(const QString& text, const std::vector<stFigure>& figures, const FormulaGrid& rows,
@@ -239,13 +378,18 @@ QString ReplaceAllNames(const QString& text, const std::vector<stFigure>& figure
   return FormulaNames(figures, rows, state).Replace(text);
 }
 
-FormulaValue CalculateFormulaText(const QString& text, bool showMessages, const FormulaNames& names,
-                                  FormulaTableState* table) {
+namespace {
+
+// CalculateFormulaText; with included, text's names were made in names already (a row's formula),
+// so the substitution needs no search for them.
+FormulaValue Calculate(const QString& text, bool showMessages, const FormulaNames& names, FormulaTableState* table,
+                       bool included) {
   FormulaValue r;
   if (text.trimmed().isEmpty()) return r;
   try {
     bool nonFinite = false;
-    const QString substituted = names.Replace(text, &nonFinite).trimmed();
+    const QString substituted =
+        (included ? names.ReplaceIncluded(text, &nonFinite) : names.Replace(text, &nonFinite)).trimmed();
     if (nonFinite) {
       r.Failure = FormulaFailure::NonFiniteInput;
       r.Message = kNonFiniteInputText;
@@ -280,6 +424,13 @@ FormulaValue CalculateFormulaText(const QString& text, bool showMessages, const 
   }
   if (r.Failed()) r.Value = 0;
   return r;
+}
+
+}  // namespace
+
+FormulaValue CalculateFormulaText(const QString& text, bool showMessages, const FormulaNames& names,
+                                  FormulaTableState* table) {
+  return Calculate(text, showMessages, names, table, false);
 }
 
 FormulaValue CalculateFormulaText(const QString& text, bool showMessages, const std::vector<stFigure>& figures,
@@ -349,22 +500,6 @@ SchemeLoadHooks MakeSchemeLoadHooks(const EditorState& state, const EstimateLink
 
 namespace {
 
-// A row name that can never be matched inside a value a row inserts: values are FormatValue's
-// numbers and words, and an inserted value stands between separators, so a name without separators
-// that starts with no digit and lies whole in none of the words is matched only where the formula
-// text itself has it. Then a row's value follows from its text, the measures and the rows in its
-// uses alone.
-bool PlainRowName(const QString& name) {
-  if (name.isEmpty()) return true;
-  const QChar first = name.front();
-  if (first.isDigit() || first == QLatin1Char(',') || first == QLatin1Char('.')) return false;
-  for (const QChar c : name)
-    if (IsSeparatorBefore(c) || IsSeparatorAfter(c)) return false;
-  for (const QString& word : {kPlusInfinityText, kMinusInfinityText, kNotANumberText})
-    if (FindWholeName(word, name) != 0) return false;
-  return true;
-}
-
 // The settings the measure texts, the measure names and the row values depend on.
 struct ValueSettings {
   std::int32_t areaZnak, perimetrZnak, formulaZnak;
@@ -420,7 +555,7 @@ void FormulaRecalculator::RecalculateAll(FormulaGrid& rows, bool showMessages, c
   cache->usedBy.resize(n);
   for (size_t i = 0; i < n; ++i) {
     for (const int u : cache->pass.uses[i]) cache->usedBy[static_cast<size_t>(u)].push_back(static_cast<int>(i));
-    cache->plain = cache->plain && PlainRowName(rows[static_cast<qsizetype>(i)].value(0).trimmed());
+    cache->plain = cache->plain && PlainFormulaName(rows[static_cast<qsizetype>(i)].value(0).trimmed());
   }
   cache->mark.assign(n, 0);
   cache->Place();
@@ -438,11 +573,14 @@ void FormulaRecalculator::RecalculateAfterTextEdit(FormulaGrid& rows, int index,
   }
   lastFull_ = false;
   Pass& p = c->pass;
+  // The figures and the state are those of the last recalculation, maybe at another place.
+  p.names.Rebind(figures, state);
   const auto at = [](auto& v, int i) -> auto& { return v[static_cast<size_t>(i)]; };
 
   // New uses change the order and may make or break a cycle; the plan is made again from the uses
   // kept, which costs no text search.
-  std::vector<int> now = RowsUsed(RowCell(rows, index, 1), p.measures, p.rowNames);
+  p.names.Include(RowCell(rows, index, 1));
+  std::vector<int> now = RowsUsed(RowCell(rows, index, 1), p.names, p.rowNames);
   if (now != at(p.uses, index)) {
     for (const int u : at(p.uses, index)) {
       std::vector<int>& by = at(c->usedBy, u);
@@ -475,7 +613,7 @@ void FormulaRecalculator::RecalculateAfterTextEdit(FormulaGrid& rows, int index,
   for (const int r : dirty) {
     bool resets = false;
     if (at(p.plan.cycleOf, r) < 0) {
-      const FormulaValue v = CalculateFormulaText(RowCell(rows, r, 1), false, p.names);
+      const FormulaValue v = Calculate(RowCell(rows, r, 1), false, p.names, nullptr, true);
       RowCells(rows, r)[2] = FormatValue(v.Value, state.FormulaZnak);
       p.names.UpdateRow(r, rows[r]);
       resets = v.Failure == FormulaFailure::Engine || v.Failure == FormulaFailure::NonFiniteInput;

@@ -14,6 +14,7 @@
 // text uses such a value (a row's value cell or a measure holding one of those words) fails with
 // kNonFiniteInputText, so no dependent formula computes with it and the cause is named.
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -49,6 +50,15 @@ struct FormulaTableState {
 
 // Every name a formula text can use, with its current replacement, in substitution order. Built
 // once per recalculation; a row whose cells change is updated in place.
+//
+// A scheme of 100,000 figures offers 400,000 measure names, of which formulas use a handful, so the
+// measure pairs are made only for the names a text given to the object holds (the rows' formulas
+// at construction, any other text when it is replaced) and for every name that is not plain (see
+// PlainFormulaName). A plain name that a text does not hold can never be matched in it, nor in a
+// value inserted into it, so the result is that of the table of every name.
+//
+// The object reads figures and state whenever a text brings new names: they must outlive it and
+// keep their content; after they were copied or moved, Rebind points it at the copies.
 class FormulaNames {
  public:
   FormulaNames(const std::vector<stFigure>& figures, const FormulaGrid& rows, const EditorState& state);
@@ -60,15 +70,51 @@ class FormulaNames {
   // ReplaceAllNames of text. usesNonFinite, when given, tells whether a replacement that is not a
   // finite number went into the text.
   QString Replace(QStringView text, bool* usesNonFinite = nullptr) const;
+  // text with the figures' measure names alone replaced, as a table of those pairs would.
+  QString ReplaceMeasures(QStringView text) const;
 
-  // A table of the figures' measure pairs alone, as they stand here.
-  SubstitutionTable MeasurePairs() const;
+  // Makes the pairs of the names text holds.
+  void Include(QStringView text) const;
+  // Replace and ReplaceMeasures without looking for new names: only for a text whose names were
+  // made (a formula of the rows the object was built with, a text given to Include).
+  QString ReplaceIncluded(QStringView text, bool* usesNonFinite = nullptr) const;
+  QString ReplaceMeasuresIncluded(QStringView text) const;
+
+  // The same figures and state, at another place.
+  void Rebind(const std::vector<stFigure>& figures, const EditorState& state);
+
+  // How many measure pairs have been made so far.
+  int MeasurePairCount() const { return firstRowPair_; }
 
  private:
-  SubstitutionTable table_;
-  int firstRowPair_ = 0;
-  int rowCount_ = 0;
+  // Makes the measure pairs of the names text holds, rebuilding the tables when there are new
+  // ones (true then).
+  bool Collect(QStringView text) const;
+  void Rebuild() const;
+
+  const std::vector<stFigure>* figures_;
+  const EditorState* state_;
+  // Per figure, a bit for each measure (area, perimeter, length, height) whose pair is made.
+  mutable std::vector<std::uint8_t> made_;
+  // Candidate figure names already looked up among the figures: the texts, and the set that
+  // looks them up without a copy of the candidate.
+  mutable QStringList lookedUpTexts_;
+  mutable QSet<QStringView> lookedUp_;
+  struct RowPair {
+    QString name, value;
+    bool nonFinite = false;
+  };
+  std::vector<RowPair> rows_;
+  mutable SubstitutionTable table_;     // measure pairs, then row pairs
+  mutable SubstitutionTable measures_;  // the measure pairs alone
+  mutable int firstRowPair_ = 0;
 };
+
+// A name that can be matched only where a formula text itself holds it, never inside a value a
+// replacement inserts: values are FormatValue's numbers and words (or a typed length, or "0"), and
+// an inserted value stands between separators, so a name without separators that starts with no
+// digit and lies whole in none of the words is such a name. An empty name counts as plain.
+bool PlainFormulaName(QStringView name);
 
 // Every figure measure name and row name replaced by its value, in the order described above.
 QString ReplaceAllNames(const QString& text, const std::vector<stFigure>& figures, const FormulaGrid& rows,

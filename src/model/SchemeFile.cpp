@@ -13,6 +13,7 @@
 #include "support/Cp1251.h"
 #include "support/Guid.h"
 #include "support/IniValues.h"
+#include "support/LargePages.h"
 #include "support/Prompter.h"
 #include "support/ZString.h"
 
@@ -414,6 +415,7 @@ bool ReadSchemeDocument(const IniDocument& doc, stScena& scene, FormulaGrid& row
   figCount = std::clamp(figCount, 0, kMaxSchemeFigures);
 
   scene.Figures.reserve(static_cast<size_t>(figCount));
+  AskForLargePages(scene.Figures.data(), scene.Figures.capacity() * sizeof(stFigure));
   int refusedPictures = 0;
   for (int i = 1; i <= figCount; ++i) scene.Figures.push_back(ReadFigure(doc, FigureSection(i), refusedPictures));
   if (refusedPictures > 0)
@@ -428,13 +430,13 @@ bool ReadSchemeDocument(const IniDocument& doc, stScena& scene, FormulaGrid& row
   scene.ImageWidth = state.ImageWidth;
   scene.ImageHeight = state.ImageHeight;
 
-  rows = FormulaGrid{QStringList{QString(), QString(), QString()}};
-  if (hooks.proposeFormulaName) rows[0][0] = hooks.proposeFormulaName(scene, rows);
   int count = 0;
   ReadIniInt(doc, kFormula, QStringLiteral("Count"), count);
   counts.FormulasInFile = count;
   count = std::clamp(count, 0, kMaxSchemeFormulas);
-  if (count > 0) rows = FormulaGrid(count, QStringList{QString(), QString(), QString()});
+  rows = FormulaGrid(std::max(count, 1), QStringList{QString(), QString(), QString()});
+  // Only an empty table gets a proposed name: the proposal looks at every figure name.
+  if (count == 0 && hooks.proposeFormulaName) rows[0][0] = hooks.proposeFormulaName(scene, rows);
   for (int k = 1; k <= count; ++k) {
     using K = FormulaKey;
     QStringList& row = rows[k - 1];

@@ -16,6 +16,7 @@
 
 #include "support/AtomicFile.h"
 #include "support/Cp1251.h"
+#include "support/LargePages.h"
 #include "support/RegularFile.h"
 #include "support/SystemErrors.h"
 
@@ -383,6 +384,7 @@ void IniDocument::Data::Scan(const char* p, qsizetype n) {
   // One record per line, reserved exactly: growing a vector of 400,000 records copies and
   // touches far more memory than counting the line ends does.
   lines.reserve(CountLineEnds(p, n, lineEnd) + 1);
+  AskForLargePages(lines.data(), lines.capacity() * sizeof(Line));
   Section* current = nullptr;
 
   qsizetype pos = 0;
@@ -706,6 +708,8 @@ bool IniDocument::LoadFile(const QString& path, QString* reason) {
   // never needs a buffer of its own.
   const qsizetype n = qsizetype(size);
   QString arena(n, Qt::Uninitialized);
+  // The arena is filled at once, by the read and the decoding.
+  AskForLargePages(arena.data(), size_t(n) * sizeof(QChar));
   char* raw = reinterpret_cast<char*>(arena.data()) + n;
   qsizetype got = 0;
   while (got < n) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 
 #include "common/QtPrinters.h"
@@ -230,6 +231,22 @@ struct RandomTables {
     }
   }
 };
+
+TEST(FormulaRecalculator, AKeystrokeReadsTheFiguresItIsGivenNotTheOnesOfTheLastPass) {
+  Tables t;
+  t.rows = Rows({{"А", "Ф1_Площадь", ""}, {"Б", "А+1", ""}});
+  auto first = std::make_unique<std::vector<stFigure>>(t.figures);
+  t.recalc.RecalculateAll(t.rows, false, *first, t.state, t.table);
+  EXPECT_EQ(Value(t.rows, 1), Shown(7));
+  // The same figures at another place, the old place then holding other sizes: a name typed now,
+  // used by no row before, is read from the figures passed with the keystroke.
+  *first = {Figure("Ф1", FigureKind::Rectangle, 9, 9), Figure("Ф2", FigureKind::Ellipse, 9, 9),
+            Figure("Ф3", FigureKind::Line, 9, 9)};
+  t.Edit(0, U("Ф1_Площадь+Ф3_Длина"));
+  EXPECT_FALSE(t.recalc.LastWasFull());
+  EXPECT_EQ(Value(t.rows, 0), Shown(13.25));
+  EXPECT_EQ(Value(t.rows, 1), Shown(14.25));
+}
 
 TEST(FormulaRecalculator, RandomEditsGiveWhatTheFullRecalculationGives) {
   int incremental = 0, edits = 0, partial = 0;

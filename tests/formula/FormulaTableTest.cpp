@@ -514,5 +514,133 @@ TEST(FormulaTableDifferential, SubstitutionAndRecalculationMatchTheLiteralAlgori
   }
 }
 
+// --- Measure pairs made only for the names a text holds ---------------------------------------
+
+// Suffixes of every kind the settings allow: the usual ones, none, and ones that hold a separator,
+// a digit or a word of FormatValue, so that plain and other names meet in one table.
+const char* const kSuffixes[] = {"_Площадь", "_Периметр", "_Длина", "_Высота", "", "_P", "+S", "1", " X", "число", "Не"};
+const char* const kManyNames[] = {"Стена", "Стена_1", "Окно", "A", "B", "S", "1", "x+y", "A B", "Не", "число",
+                                  ",5", ".A", "(", "Бесконечность", "Стена_Площадь", " Стена", "T"};
+
+template <typename Rng>
+QString MeasureTerm(Rng& rng, const std::vector<stFigure>& figures, const FormulaGrid& rows, const EditorState& st) {
+  switch (std::uniform_int_distribution<int>(0, 5)(rng)) {
+    case 0:
+    case 1:
+      if (!figures.empty()) {
+        const stFigure& f = figures[std::uniform_int_distribution<size_t>(0, figures.size() - 1)(rng)];
+        const QString* suffixes[] = {&st.AreaSuffix, &st.PerimetrSuffix, &st.LengthSuffix, &st.HeightSuffix};
+        return f.Name + *suffixes[std::uniform_int_distribution<int>(0, 3)(rng)];
+      }
+      [[fallthrough]];
+    case 2:
+      if (!rows.isEmpty()) return rows[std::uniform_int_distribution<int>(0, int(rows.size()) - 1)(rng)].value(0);
+      [[fallthrough]];
+    case 3:
+      return Pick(rng, kManyNames);
+    default:
+      return Pick(rng, kGlue);
+  }
+}
+
+template <typename Rng>
+QString MeasureFormula(Rng& rng, const std::vector<stFigure>& figures, const FormulaGrid& rows, const EditorState& st) {
+  QString t;
+  for (int i = std::uniform_int_distribution<int>(0, 9)(rng); i > 0; --i) t += MeasureTerm(rng, figures, rows, st);
+  return t;
+}
+
+TEST(FormulaNamesDifferential, NamesMadeOnDemandGiveWhatEveryNameGives) {
+  std::mt19937 rng(2026);
+  const FigureKind kinds[] = {FigureKind::Rectangle, FigureKind::Ellipse, FigureKind::Line, FigureKind::Romb,
+                              FigureKind::Triangle};
+  for (int round = 0; round < 600; ++round) {
+    EditorState st;
+    st.AreaSuffix = Pick(rng, kSuffixes);
+    st.PerimetrSuffix = Pick(rng, kSuffixes);
+    st.LengthSuffix = Pick(rng, kSuffixes);
+    st.HeightSuffix = Pick(rng, kSuffixes);
+    st.AreaZnak = std::uniform_int_distribution<int>(0, 3)(rng);
+    st.FormulaZnak = std::uniform_int_distribution<int>(0, 3)(rng);
+    std::vector<stFigure> figures;
+    for (int i = std::uniform_int_distribution<int>(0, 30)(rng); i > 0; --i) {
+      stFigure f = Figure("", kinds[std::uniform_int_distribution<int>(0, 4)(rng)],
+                          kSizes[std::uniform_int_distribution<int>(0, 6)(rng)],
+                          kSizes[std::uniform_int_distribution<int>(0, 6)(rng)]);
+      f.Name = Pick(rng, kManyNames);
+      if (std::uniform_int_distribution<int>(0, 2)(rng) == 0) f.Name += QString::number(i);
+      figures.push_back(f);
+    }
+    FormulaGrid rows;
+    for (int i = std::uniform_int_distribution<int>(1, 6)(rng); i > 0; --i)
+      rows.append(QStringList{Pick(rng, kRowNames), QString(), Pick(rng, kValues)});
+    for (QStringList& row : rows) row[1] = MeasureFormula(rng, figures, rows, st);
+    const std::string trace = "round " + std::to_string(round) + " suffixes \"" + st.AreaSuffix.toStdString() +
+                              "\" \"" + st.PerimetrSuffix.toStdString() + "\" \"" + st.LengthSuffix.toStdString() +
+                              "\" \"" + st.HeightSuffix.toStdString() + "\"";
+
+    // Texts the object was not built with bring their names when they are replaced, also after a
+    // row changed.
+    FormulaNames names(figures, rows, st);
+    for (int t = 0; t < 12; ++t) {
+      const QString text = MeasureFormula(rng, figures, rows, st);
+      ASSERT_EQ(names.Replace(text), literal::ReplaceAllNames(text, figures, rows, st))
+          << trace << " text \"" << text.toStdString() << "\"";
+      ASSERT_EQ(names.ReplaceMeasures(text), literal::ReplaceAllNames(text, figures, FormulaGrid{}, st))
+          << trace << " text \"" << text.toStdString() << "\"";
+      if (t == 5) {
+        const int r = std::uniform_int_distribution<int>(0, int(rows.size()) - 1)(rng);
+        rows[r][2] = Pick(rng, kValues);
+        names.UpdateRow(r, rows[r]);
+      }
+    }
+    FormulaGrid fast = rows, slow = rows;
+    FormulaTableState table;
+    RecalculateAll(fast, false, figures, st, table);
+    literal::RecalculateAll(slow, figures, st);
+    ASSERT_EQ(fast, slow) << trace;
+  }
+}
+
+TEST(FormulaNames, PairsAreMadeForTheNamesUsedAndForNamesThatAreNotPlain) {
+  EditorState st;
+  std::vector<stFigure> figures;
+  for (int i = 1; i <= 2000; ++i)
+    figures.push_back(Figure(("Стена_" + std::to_string(i)).c_str(), FigureKind::Rectangle, i, 2));
+  const FormulaGrid rows = Rows({{"Итог", "Стена_7_Площадь+Стена_12_Длина", ""}, {"Б", "Итог*2+Стена_7_Высота", ""}});
+  {
+    FormulaNames names(figures, rows, st);
+    EXPECT_EQ(names.MeasurePairCount(), 2 * 4);
+    // A text with a name no row holds makes that figure's pairs; a name of no figure makes none.
+    EXPECT_EQ(names.Replace(U("Стена_1999_Длина+Стена_0_Длина+Итог")), U("1999.0+Стена_0_Длина+0"));
+    EXPECT_EQ(names.MeasurePairCount(), 3 * 4);
+    EXPECT_EQ(names.Replace(U("Стена_1999_Периметр")), U("4002.0"));
+    EXPECT_EQ(names.MeasurePairCount(), 3 * 4);
+  }
+  // A name that could be matched inside a value ("1" with an empty suffix, anything with a blank)
+  // is made whatever the texts hold. Without a length suffix "Стена_12_Длина" names no figure, and
+  // "Стена_12" is a length.
+  st.LengthSuffix.clear();
+  figures[500].Name = QStringLiteral("1");
+  figures[900].Name = QStringLiteral("A B");
+  FormulaNames names(figures, rows, st);
+  EXPECT_EQ(names.MeasurePairCount(), 3 * 4);
+  EXPECT_EQ(names.Replace(U("Стена_12*1+A B")), U("12.0*501.0+901.0"));
+  EXPECT_EQ(names.MeasurePairCount(), 4 * 4);
+}
+
+TEST(PlainFormulaName, NamesThatCanOnlyBeMatchedWhereTheTextHoldsThem) {
+  const struct {
+    const char* name;
+    bool plain;
+  } cases[] = {
+      {"", true},           {"Стена_1", true},   {"A.1", true},       {"Число", true},
+      {"1", false},         {"1A", false},       {",5", false},       {".A", false},
+      {"A B", false},       {"A+B", false},      {"(A", false},       {"A)", false},
+      {"Не", false},        {"число", false},    {"Бесконечность", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PlainFormulaName(U(c.name)), c.plain) << c.name;
+}
+
 }  // namespace
 }  // namespace korvan

@@ -79,10 +79,10 @@ inline QString ReplaceAllNames(QString text, const std::vector<stFigure>& figure
   for (const stFigure& f : figures) {
     if (f.Name.trimmed().isEmpty()) continue;
     const std::vector<Entry> list{
-        {f.Name + QStringLiteral("_Площадь"), Zero(AreaText(f, st))},
-        {f.Name + QStringLiteral("_Периметр"), Zero(PerimeterText(f, st))},
-        {f.Name + QStringLiteral("_Длина"), Zero(ZString::FormatNumber(f.Width))},
-        {f.Name + QStringLiteral("_Высота"), Zero(ZString::FormatNumber(f.Height))},
+        {f.Name + st.AreaSuffix, Zero(AreaText(f, st))},
+        {f.Name + st.PerimetrSuffix, Zero(PerimeterText(f, st))},
+        {f.Name + st.LengthSuffix, Zero(ZString::FormatNumber(f.Width))},
+        {f.Name + st.HeightSuffix, Zero(ZString::FormatNumber(f.Height))},
     };
     text = SubstituteNames(text, list);
   }
