@@ -242,6 +242,29 @@ void DragStepAtScale(benchmark::State& state, bool whole, bool sameNeighbourhood
   }
 }
 
+// The first repaint of a freshly read scheme (a new painter, nothing cached): of the whole 3000 x
+// 2000 image, and of the part a window of 1366 x 768 shows first (the walk still records every
+// figure's extent and writes back what hit-testing reads).
+void FirstPaint(benchmark::State& state, QRect clip) {
+  const stScena source = ScaledScene(static_cast<int>(state.range(0)), false);
+  korvan::EditorState editor;
+  editor.ImageWidth = 3000;
+  editor.ImageHeight = 2000;
+  QImage bitmap(editor.ImageWidth, editor.ImageHeight, QImage::Format_RGB32);
+  for (auto _ : state) {
+    state.PauseTiming();
+    stScena scene = source;
+    korvan::ScenePainter painter;
+    state.ResumeTiming();
+    painter.RedrawScene(bitmap, scene, editor, {}, clip);
+    benchmark::DoNotOptimize(bitmap.constBits());
+  }
+}
+void BM_FirstPaintWhole(benchmark::State& state) { FirstPaint(state, QRect()); }
+void BM_FirstPaintVisible(benchmark::State& state) { FirstPaint(state, QRect(0, 0, 1100, 560)); }
+BENCHMARK(BM_FirstPaintWhole)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPaintVisible)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void BM_DragStepAtScale(benchmark::State& state) { DragStepAtScale(state, false); }
 void BM_DragStepWhole(benchmark::State& state) { DragStepAtScale(state, true); }
 void BM_DragStepSameNeighbourhood(benchmark::State& state) { DragStepAtScale(state, false, true); }

@@ -19,7 +19,7 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   const QRect r = event->rect() & QRect(0, 0, width(), height());
   if (!form_->ViewedCanvas()) {
-    p.drawImage(r.topLeft(), form_->SceneImage(), r);
+    p.drawImage(r.topLeft(), form_->SceneImage(r), r);
     return;
   }
   // Scrolled or resized since: the part now visible is painted through the view.

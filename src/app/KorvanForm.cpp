@@ -479,6 +479,12 @@ void TKorvanForm1::DocumentChanged(SchemeChanges what) {
   // Typing in place paints its figure itself, key by key.
   if (what == SchemeChanges(SchemeChange::FigureText)) return;
   if (what & SchemeChange::Canvas) ResizeSceneBitmap();
+  // A large scheme's first frame shows the canvas sooner when the hidden rest of it (and the long
+  // figure list) waits until that frame is out.
+  if ((what & SchemeChange::Opened) && doc_.Figures().size() >= kPartFirstFigures) {
+    shownPartFirst_ = true;
+    figureListPending_ = true;
+  }
   if (what & (SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection | SchemeChange::Canvas))
     RedrawScene(measures_->Typing() ? 0 : 1, doc_.TouchedFigures());
   // Typed measures show in the dimension lines once the typing pauses (the key's release repaints);

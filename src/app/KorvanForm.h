@@ -58,6 +58,8 @@ class QtPrompter;
 inline constexpr int kStatusMessageMs = 4000;
 // What a window manager's title bar and borders take beyond the window's own size, at most.
 inline constexpr int kWindowFrameAllowance = 40;
+// From this many figures an opened scheme's first frame paints the part it shows before the rest.
+inline constexpr std::size_t kPartFirstFigures = 5000;
 inline constexpr int kWindowSideFrameAllowance = 16;
 
 class TKorvanForm1 : public QMainWindow {
@@ -353,7 +355,9 @@ class TKorvanForm1 : public QMainWindow {
   // ---- end of formula table ----
 
   // The scene image at 1:1 as it stands now (repainted first when the canvas showed a view since).
-  const QImage& SceneImage();
+  // The scene image, brought up to date. With needed (the part a paint event shows) and a large
+  // scheme just opened, only that part is painted now and the rest right after.
+  const QImage& SceneImage(const QRect& needed = QRect());
   QTableWidget* FormulaTableWidget() const { return FormulaStringGrid1; }
   // The formula rows as the grid shows them (below the header): what the user sees of the
   // document's rows.
@@ -512,6 +516,11 @@ class TKorvanForm1 : public QMainWindow {
   QImage viewImage_;        // the visible part of the canvas through the view
   QRect viewArea_;          // the canvas rectangle it shows; empty when it must be painted again
   bool sceneImageStale_ = false;  // SceneBitmap lags behind the view
+  // A large scheme was just opened: its first frame paints what it shows first, and the figure
+  // list is filled after it.
+  bool shownPartFirst_ = false;
+  bool figureListPending_ = false;
+  void CompleteAfterFirstFrame();
   int redrawCount_ = 0;
   // Drags of the view with the middle button and the wheel over the canvas.
   bool CanvasViewportEvent(QEvent* event);

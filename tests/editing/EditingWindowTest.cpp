@@ -646,6 +646,33 @@ TEST_F(EditingWindowTest, ADragRepaintsItsAreaAsAFullRepaintWould) {
   EXPECT_NE(Figures()[9].X0, figures[9].X0) << "the bound child followed";
 }
 
+TEST_F(EditingWindowTest, ALargeSchemePaintsWhatItShowsFirstThenTheRestAndItsList) {
+  std::vector<stFigure> figures;
+  for (int k = 0; k < static_cast<int>(kPartFirstFigures) + 500; ++k) {
+    stFigure f = Rect(10 + (k * 37) % 1200, 10 + (k * 53) % 950, 60 + (k * 37) % 1200, 50 + (k * 53) % 950);
+    f.ShowStrelki = k % 3 == 0;
+    f.Name = QStringLiteral("Стена_%1").arg(k + 1);
+    figures.push_back(f);
+  }
+  WriteScheme(QStringLiteral("Схема.kvn"), figures, {});
+  env_.arguments = {folder_ + QLatin1Char('?')};
+  form_ = std::make_unique<TKorvanForm1>(env_);
+  form_->FormCreate();
+  auto* list = Child<QComboBox>("FigureComboBox1");
+  EXPECT_EQ(list->count(), 0) << "the list waits for the first frame";
+  form_->show();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  // Once the first frame is out, the rest follows: the whole image and the whole list.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return list->count() == static_cast<int>(figures.size()); }, 5000));
+  EXPECT_EQ(list->itemText(4999), QStringLiteral("Стена_5000"));
+  QImage whole = form_->SceneBitmap.copy();
+  stScena scene = form_->Document().Scene();
+  EditorState state = form_->Document().State();
+  ScenePainter().RedrawScene(whole, scene, state, form_->PaintState);
+  EXPECT_EQ(form_->SceneBitmap, whole);
+}
+
 TEST_F(EditingWindowTest, EscapeClosesTheWindowThroughItsCloseQuestion) {
   Start({Rect(10, 10, 20, 20)});
   Select(0);

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -37,6 +38,7 @@ void TKorvanForm1::RedrawScene(int refreshMeasures, const std::vector<int>* touc
     PaintView();
     sceneImageStale_ = true;
     PaintBox1->update();
+    if (figureListPending_) QTimer::singleShot(0, this, &TKorvanForm1::CompleteAfterFirstFrame);
   } else if (touched != nullptr && !sceneImageStale_) {
     // An edit that named its figures: the painter repaints what they covered and cover.
     QRect area;
@@ -44,6 +46,10 @@ void TKorvanForm1::RedrawScene(int refreshMeasures, const std::vector<int>* touc
       painter_.RedrawChanged(SceneBitmap, scene, state, PaintState, *touched, &area);
     });
     if (!area.isEmpty()) PaintBox1->update(area);
+  } else if (shownPartFirst_) {
+    // The paint event paints what it shows (SceneImage).
+    sceneImageStale_ = true;
+    PaintBox1->update();
   } else {
     doc_.UpdateLayout(
         [this](stScena& scene, EditorState& state) { painter_.RedrawScene(SceneBitmap, scene, state, PaintState); });
@@ -53,7 +59,20 @@ void TKorvanForm1::RedrawScene(int refreshMeasures, const std::vector<int>* touc
   // The panel edits the first selected figure, so it shows that one.
   if (refreshMeasures != 0)
     if (const int s = FindSelected(); s >= 0) ShowFigureMeasures(doc_.Figures()[static_cast<std::size_t>(s)]);
-  RefreshFigureList(touched);
+  if (!figureListPending_) RefreshFigureList(touched);
+}
+
+void TKorvanForm1::CompleteAfterFirstFrame() {
+  if (destroyed_) return;
+  shownPartFirst_ = false;
+  if (sceneImageStale_ && !ViewedCanvas()) {
+    SceneImage();
+    PaintBox1->update();
+  }
+  if (figureListPending_) {
+    figureListPending_ = false;
+    RefreshFigureList(nullptr);
+  }
 }
 
 void TKorvanForm1::RefreshFigureList(const std::vector<int>* touched) {
@@ -80,7 +99,17 @@ void TKorvanForm1::RefreshFigureList(const std::vector<int>* touched) {
   FigureComboBox1->setCurrentIndex(selected < count ? selected : -1);
 }
 
-const QImage& TKorvanForm1::SceneImage() {
+const QImage& TKorvanForm1::SceneImage(const QRect& needed) {
+  if (sceneImageStale_ && shownPartFirst_ && needed.isValid() && !ViewedCanvas()) {
+    // The walk still records every figure and writes back what hit-testing reads; only the pixels
+    // wait.
+    shownPartFirst_ = false;
+    doc_.UpdateLayout([&](stScena& scene, EditorState& state) {
+      painter_.RedrawScene(SceneBitmap, scene, state, PaintState, needed);
+    });
+    QTimer::singleShot(0, this, &TKorvanForm1::CompleteAfterFirstFrame);
+    return SceneBitmap;
+  }
   if (sceneImageStale_) {
     doc_.UpdateLayout(
         [this](stScena& scene, EditorState& state) { painter_.RedrawScene(SceneBitmap, scene, state, PaintState); });
