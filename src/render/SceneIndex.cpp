@@ -5,9 +5,16 @@
 namespace korvan {
 
 void SceneIndex::Reset(std::size_t count, QSize sceneSize) {
-  columns_ = std::max(1, (sceneSize.width() + kCell - 1) / kCell);
-  rows_ = std::max(1, (sceneSize.height() + kCell - 1) / kCell);
-  buckets_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), {});
+  const int columns = std::max(1, (sceneSize.width() + kCell - 1) / kCell);
+  const int rows = std::max(1, (sceneSize.height() + kCell - 1) / kCell);
+  if (columns == columns_ && rows == rows_) {
+    // Every full repaint starts the index over: the buckets keep their room.
+    for (std::vector<int>& b : buckets_) b.clear();
+  } else {
+    columns_ = columns;
+    rows_ = rows;
+    buckets_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), {});
+  }
   extents_.assign(count, QRect());
   seen_.assign(count, 0);
   query_ = 0;
