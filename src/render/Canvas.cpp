@@ -298,18 +298,25 @@ Coord Yof(const CPoint& p) { return p.Y; }
 }  // namespace
 
 bool Canvas::Touch(Coord l, Coord t, Coord r, Coord b, Coord pad) {
-  if (extent_ == nullptr) return false;
+  // Through a view a pixel of the target spans several scene units, so only the 1:1 image is
+  // culled here.
+  const bool cull = clipped_ && !viewed_;
+  if (extent_ == nullptr && !cull) return false;
   // Far beyond any image; keeps the sums below clear of overflow.
   static constexpr Coord kFar = Coord{1} << 29;
   const auto c = [](Coord v) { return static_cast<int>(std::clamp(v, -kFar, kFar)); };
-  *extent_ |= QRect(QPoint(c(std::min(l, r) - pad), c(std::min(t, b) - pad)),
+  const QRect reach(QPoint(c(std::min(l, r) - pad), c(std::min(t, b) - pad)),
                     QPoint(c(std::max(l, r) + pad), c(std::max(t, b) + pad)));
-  return measureOnly_;
+  if (extent_ != nullptr) {
+    *extent_ |= reach;
+    if (measureOnly_) return true;
+  }
+  return cull && !reach.intersects(clip_);
 }
 
 template <typename Pt>
 bool Canvas::TouchPoints(const Pt* points, std::size_t count, Coord pad) {
-  if (extent_ == nullptr || count == 0) return measureOnly_;
+  if ((extent_ == nullptr && !(clipped_ && !viewed_)) || count == 0) return measureOnly_;
   Coord l = Xof(points[0]), r = l, t = Yof(points[0]), b = t;
   for (std::size_t i = 1; i < count; ++i) {
     l = std::min(l, Xof(points[i]));
@@ -719,7 +726,9 @@ QStaticText& Prepared(QStaticText& st, bool& ready, const QString& text, const Q
 
 void Canvas::TextOut(Coord x, Coord y, const QString& text) {
   // Glyphs may overhang their cell (italics, accents): a line height of room on every side.
-  if (extent_ != nullptr && Touch(x, y, x + TextWidth(text), y + TextHeight(), TextHeight() + 2)) return;
+  if ((extent_ != nullptr || (clipped_ && !viewed_)) &&
+      Touch(x, y, x + TextWidth(text), y + TextHeight(), TextHeight() + 2))
+    return;
   if (text.isEmpty() || !pixel::InLimit(x) || !pixel::InLimit(y)) return;
   UseBrush();  // a solid brush would box the text, as on the platform
   UseTextPen();
@@ -769,7 +778,7 @@ void Canvas::TextRect(const pixel::WinRect& clip, Coord x, Coord y, const QStrin
 
 void Canvas::TextOutUpward(Coord x, Coord y, const QString& text) {
   // The turned cell, its margin and a line height of room for overhangs.
-  if (extent_ != nullptr &&
+  if ((extent_ != nullptr || (clipped_ && !viewed_)) &&
       Touch(x, y - TextWidth(text), x + TextHeight(), y, PaintCache::UpwardMargin(*font_) + TextHeight() + 2))
     return;
   if (text.isEmpty() || !pixel::InLimit(x) || !pixel::InLimit(y)) return;

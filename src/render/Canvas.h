@@ -198,7 +198,8 @@ class Canvas {
   template <typename Pt>
   void PolygonOf(const Pt* points, std::size_t count);
   // The extent widened by (l, t) .. (r, b) in either order, grown by pad on every side; true when
-  // the primitive is only being measured.
+  // the primitive is to be skipped: only being measured, or wholly outside a clipped 1:1 image
+  // (a repainted area holds a few pixels of most of the figures it paints).
   bool Touch(pixel::Coord l, pixel::Coord t, pixel::Coord r, pixel::Coord b, pixel::Coord pad);
   template <typename Pt>
   bool TouchPoints(const Pt* points, std::size_t count, pixel::Coord pad);
