@@ -15,6 +15,7 @@
 
 #include <malloc.h>
 
+#include <functional>
 #include <random>
 
 #include "document/SchemeDocument.h"
@@ -34,28 +35,40 @@ constexpr int kFigures = 1000;
 constexpr int kPictures = 10;
 constexpr int kDepth = 64;
 
+using Pick = std::function<int(int, int)>;
+
+// Figure i of a generated plan: its kind from the mix, 20-150 x 20-100 pixels from (x0, y0), half
+// with dimension lines, a ninth with a text, curves of 20 points.
+stFigure PlanFigure(int i, FigureKind kind, int x0, int y0, const Pick& pick) {
+  stFigure f;
+  f.Vid = static_cast<std::uint8_t>(kind);
+  f.Guid = QStringLiteral("00000000-0000-0000-0000-%1").arg(i, 12, 10, QLatin1Char('0'));
+  f.Name = QStringLiteral("Фигура_%1").arg(i + 1);
+  f.X0 = x0;
+  f.Y0 = y0;
+  f.X1 = f.X0 + pick(20, 150);
+  f.Y1 = f.Y0 + pick(20, 100);
+  f.Font.Name = QStringLiteral("Arial");
+  f.ShowStrelki = i % 2 == 0;
+  if (f.Is(FigureKind::Text) || i % 9 == 0) f.Text = QStringLiteral("Стена северная %1").arg(i);
+  if (f.Is(FigureKind::Curve))
+    for (int k = 0; k < 20; ++k) f.Points.emplace_back(f.X0 + k * 5, f.Y0 + pick(0, 100));
+  return f;
+}
+
+constexpr FigureKind kPlanKinds[] = {FigureKind::Rectangle, FigureKind::Ellipse,  FigureKind::Line,
+                                     FigureKind::Triangle,  FigureKind::Text,     FigureKind::Romb,
+                                     FigureKind::Strelka,   FigureKind::RoundRect, FigureKind::Curve};
+
 stScena MakeScene() {
   std::mt19937 rng(7);
-  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  const FigureKind kinds[] = {FigureKind::Rectangle, FigureKind::Ellipse,  FigureKind::Line,
-                              FigureKind::Triangle,  FigureKind::Text,     FigureKind::Romb,
-                              FigureKind::Strelka,   FigureKind::RoundRect, FigureKind::Curve};
+  const Pick pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   stScena scene;
   for (int i = 0; i < kFigures; ++i) {
-    stFigure f;
     const bool picture = i % (kFigures / kPictures) == 5;
-    f.Vid = static_cast<std::uint8_t>(picture ? FigureKind::Picture : kinds[i % 9]);
-    f.Guid = QStringLiteral("00000000-0000-0000-0000-%1").arg(i, 12, 10, QLatin1Char('0'));
-    f.Name = QStringLiteral("Фигура_%1").arg(i + 1);
-    f.X0 = pick(10, 1100);
-    f.Y0 = pick(10, 900);
-    f.X1 = f.X0 + pick(20, 150);
-    f.Y1 = f.Y0 + pick(20, 100);
-    f.Font.Name = QStringLiteral("Arial");
-    f.ShowStrelki = i % 2 == 0;
-    if (f.Is(FigureKind::Text) || i % 9 == 0) f.Text = QStringLiteral("Стена северная %1").arg(i);
-    if (f.Is(FigureKind::Curve))
-      for (int k = 0; k < 20; ++k) f.Points.emplace_back(f.X0 + k * 5, f.Y0 + pick(0, 100));
+    const int x0 = pick(10, 1100);
+    const int y0 = pick(10, 900);
+    stFigure f = PlanFigure(i, picture ? FigureKind::Picture : kPlanKinds[i % 9], x0, y0, pick);
     if (picture) {
       f.Picture = QImage(1000, 1000, QImage::Format_RGB32);
       f.Picture.fill(qRgb(i % 256, 90, 200));
@@ -184,28 +197,14 @@ BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond);
 // of the sheet (x from 1400): the scheme grows, the dragged figure's surroundings do not.
 stScena ScaledScene(int count, bool sameNeighbourhood) {
   std::mt19937 rng(17);
-  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  const FigureKind kinds[] = {FigureKind::Rectangle, FigureKind::Ellipse,  FigureKind::Line,
-                              FigureKind::Triangle,  FigureKind::Text,     FigureKind::Romb,
-                              FigureKind::Strelka,   FigureKind::RoundRect, FigureKind::Curve};
+  const Pick pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   stScena scene;
   scene.Figures.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
-    stFigure f;
-    f.Vid = static_cast<std::uint8_t>(kinds[i % 9]);
-    f.Guid = QStringLiteral("00000000-0000-0000-0000-%1").arg(i, 12, 10, QLatin1Char('0'));
-    f.Name = QStringLiteral("Фигура_%1").arg(i + 1);
     const bool near = sameNeighbourhood && i < 1000;
-    f.X0 = near ? pick(10, 1100) : pick(sameNeighbourhood ? 1400 : 10, 2850);
-    f.Y0 = near ? pick(10, 900) : pick(10, 1880);
-    f.X1 = f.X0 + pick(20, 150);
-    f.Y1 = f.Y0 + pick(20, 100);
-    f.Font.Name = QStringLiteral("Arial");
-    f.ShowStrelki = i % 2 == 0;
-    if (f.Is(FigureKind::Text) || i % 9 == 0) f.Text = QStringLiteral("Стена северная %1").arg(i);
-    if (f.Is(FigureKind::Curve))
-      for (int k = 0; k < 20; ++k) f.Points.emplace_back(f.X0 + k * 5, f.Y0 + pick(0, 100));
-    scene.Figures.push_back(std::move(f));
+    const int x0 = near ? pick(10, 1100) : pick(sameNeighbourhood ? 1400 : 10, 2850);
+    const int y0 = near ? pick(10, 900) : pick(10, 1880);
+    scene.Figures.push_back(PlanFigure(i, kPlanKinds[i % 9], x0, y0, pick));
   }
   return scene;
 }

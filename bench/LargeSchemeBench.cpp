@@ -35,6 +35,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "PaintWatch.h"
 #include "app/KorvanForm.h"
 #include "model/EditorState.h"
 #include "model/SchemeFile.h"
@@ -123,17 +124,6 @@ void WriteLargeScheme(const QString& path) {
   }
 }
 
-// Notes the first paint of the canvas.
-class PaintWatch : public QObject {
- public:
-  bool painted = false;
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) painted = true;
-    return false;
-  }
-};
 
 // The child: the window over dir, as StartupBench builds it.
 int RunWindow(const QString& dir) {

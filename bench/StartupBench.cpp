@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "PaintWatch.h"
 #include "app/KorvanForm.h"
 
 namespace korvan {
@@ -26,17 +27,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 Clock::time_point processStart;
 
-// Notes the first paint of the canvas.
-class PaintWatch : public QObject {
- public:
-  bool painted = false;
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) painted = true;
-    return false;
-  }
-};
 
 // The sample schemes copied into a scratch folder, so the window's files land there.
 struct SampleFolder {
