@@ -97,7 +97,7 @@ bool SchemeDocument::Load(const QString& path, SchemeLoad mode) {
     // What was read is let go first; the scheme is then what a file that cannot be read gives,
     // and its file is protected from the next save like one.
     ClearScene(scene_);
-  ForgetSelected();
+    ForgetSelected();
     rows_ = FormulaGrid{QStringList{QString(), QString(), QString()}};
     loadProblem_ = kOutOfMemoryText;
     readReport_ = {};
