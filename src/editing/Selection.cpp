@@ -15,6 +15,13 @@ int FindSelected(const std::vector<stFigure>& figures) {
   return -1;
 }
 
+std::vector<int> SelectedFigures(const std::vector<stFigure>& figures, int from) {
+  std::vector<int> selected;
+  for (std::size_t i = static_cast<std::size_t>(std::max(from, 0)); i < figures.size(); ++i)
+    if (figures[i].Selected) selected.push_back(static_cast<int>(i));
+  return selected;
+}
+
 bool DeselectAllFigures(std::vector<stFigure>& figures) {
   bool changed = false;
   for (stFigure& f : figures) {

@@ -13,6 +13,10 @@ namespace korvan {
 // that act on one figure act on this one, also when several are selected.
 int FindSelected(const std::vector<stFigure>& figures);
 
+// The indices of the selected figures from index from on, in list order (a caller that knows the
+// first selected one starts there).
+std::vector<int> SelectedFigures(const std::vector<stFigure>& figures, int from = 0);
+
 // Clears Selected on every figure; true when one was set.
 bool DeselectAllFigures(std::vector<stFigure>& figures);
 

@@ -89,8 +89,11 @@ TEST(Selection, SelectAllMakesTheFirstFigureTheSelectedOne) {
   EXPECT_TRUE(SelectAllFigures(figures));
   EXPECT_FALSE(SelectAllFigures(figures));
   EXPECT_EQ(FindSelected(figures), 0);
+  EXPECT_EQ(SelectedFigures(figures), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(SelectedFigures(figures, 2), (std::vector<int>{2}));
   EXPECT_TRUE(DeselectAllFigures(figures));
   EXPECT_FALSE(DeselectAllFigures(figures));
+  EXPECT_TRUE(SelectedFigures(figures).empty());
   EXPECT_EQ(FindSelected(figures), -1);
   EXPECT_TRUE(SelectOnly(figures, 1));
   EXPECT_EQ(FindSelected(figures), 1);

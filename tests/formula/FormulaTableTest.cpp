@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 
 #include "common/QtPrinters.h"
@@ -443,33 +444,43 @@ QString Pick(Rng& rng, const char* const (&pool)[N]) {
   return U(pool[std::uniform_int_distribution<size_t>(0, N - 1)(rng)]);
 }
 
-template <typename Rng>
-QString Term(Rng& rng, const std::vector<stFigure>& figures, const FormulaGrid& rows) {
-  std::uniform_int_distribution<int> what(0, 5);
-  switch (what(rng)) {
+// A piece of a random formula: a measure name of a figure (name and one of the suffixes of area,
+// perimeter, length, height), a row name, a name from the pool, or glue.
+template <typename Rng, size_t N>
+QString Term(Rng& rng, const std::vector<stFigure>& figures, const FormulaGrid& rows,
+             const std::array<QString, 4>& suffixes, const char* const (&names)[N]) {
+  switch (std::uniform_int_distribution<int>(0, 5)(rng)) {
     case 0:
     case 1:
       if (!figures.empty()) {
         const stFigure& f = figures[std::uniform_int_distribution<size_t>(0, figures.size() - 1)(rng)];
-        const char* suffixes[] = {"_Площадь", "_Периметр", "_Длина", "_Высота"};
-        return f.Name + U(suffixes[std::uniform_int_distribution<int>(0, 3)(rng)]);
+        return f.Name + suffixes[static_cast<size_t>(std::uniform_int_distribution<int>(0, 3)(rng))];
       }
       [[fallthrough]];
     case 2:
       if (!rows.isEmpty()) return rows[std::uniform_int_distribution<int>(0, int(rows.size()) - 1)(rng)].value(0);
       [[fallthrough]];
     case 3:
-      return Pick(rng, kRowNames);
+      return Pick(rng, names);
     default:
       return Pick(rng, kGlue);
   }
 }
 
+template <typename Rng, size_t N>
+QString RandomFormula(Rng& rng, const std::vector<stFigure>& figures, const FormulaGrid& rows,
+                      const std::array<QString, 4>& suffixes, const char* const (&names)[N]) {
+  QString t;
+  for (int i = std::uniform_int_distribution<int>(0, 9)(rng); i > 0; --i)
+    t += Term(rng, figures, rows, suffixes, names);
+  return t;
+}
+
+const std::array<QString, 4> kUsualSuffixes = {U("_Площадь"), U("_Периметр"), U("_Длина"), U("_Высота")};
+
 template <typename Rng>
 QString RandomFormula(Rng& rng, const std::vector<stFigure>& figures, const FormulaGrid& rows) {
-  QString t;
-  for (int i = std::uniform_int_distribution<int>(0, 9)(rng); i > 0; --i) t += Term(rng, figures, rows);
-  return t;
+  return RandomFormula(rng, figures, rows, kUsualSuffixes, kRowNames);
 }
 
 TEST(FormulaTableDifferential, SubstitutionAndRecalculationMatchTheLiteralAlgorithm) {
@@ -523,31 +534,9 @@ const char* const kManyNames[] = {"Стена", "Стена_1", "Окно", "A",
                                   ",5", ".A", "(", "Бесконечность", "Стена_Площадь", " Стена", "T"};
 
 template <typename Rng>
-QString MeasureTerm(Rng& rng, const std::vector<stFigure>& figures, const FormulaGrid& rows, const EditorState& st) {
-  switch (std::uniform_int_distribution<int>(0, 5)(rng)) {
-    case 0:
-    case 1:
-      if (!figures.empty()) {
-        const stFigure& f = figures[std::uniform_int_distribution<size_t>(0, figures.size() - 1)(rng)];
-        const QString* suffixes[] = {&st.AreaSuffix, &st.PerimetrSuffix, &st.LengthSuffix, &st.HeightSuffix};
-        return f.Name + *suffixes[std::uniform_int_distribution<int>(0, 3)(rng)];
-      }
-      [[fallthrough]];
-    case 2:
-      if (!rows.isEmpty()) return rows[std::uniform_int_distribution<int>(0, int(rows.size()) - 1)(rng)].value(0);
-      [[fallthrough]];
-    case 3:
-      return Pick(rng, kManyNames);
-    default:
-      return Pick(rng, kGlue);
-  }
-}
-
-template <typename Rng>
 QString MeasureFormula(Rng& rng, const std::vector<stFigure>& figures, const FormulaGrid& rows, const EditorState& st) {
-  QString t;
-  for (int i = std::uniform_int_distribution<int>(0, 9)(rng); i > 0; --i) t += MeasureTerm(rng, figures, rows, st);
-  return t;
+  return RandomFormula(rng, figures, rows, {st.AreaSuffix, st.PerimetrSuffix, st.LengthSuffix, st.HeightSuffix},
+                       kManyNames);
 }
 
 TEST(FormulaNamesDifferential, NamesMadeOnDemandGiveWhatEveryNameGives) {

@@ -249,9 +249,7 @@ int TKorvanForm1::FindSelected() const { return doc_.FindSelected(); }
 void TKorvanForm1::DeselectAll() {
   // Nothing selected, nothing to repaint.
   if (doc_.FindSelected() >= 0) {
-    std::vector<int> selected;
-    for (std::size_t i = static_cast<std::size_t>(doc_.FindSelected()); i < doc_.Figures().size(); ++i)
-      if (doc_.Figures()[i].Selected) selected.push_back(static_cast<int>(i));
+    const std::vector<int> selected = SelectedFigures(doc_.Figures(), doc_.FindSelected());
     doc_.Change(
         SchemeChange::Selection, [](stScena& scene, FormulaGrid&) { DeselectAllFigures(scene.Figures); }, selected);
   }
