@@ -87,6 +87,8 @@ class TKorvanForm1 : public QMainWindow {
   // With touched (the figures a change named), only what they covered and cover is repainted.
   void RedrawScene(int refreshMeasures, const std::vector<int>* touched = nullptr);
   void RefreshFigureList(const std::vector<int>* touched);
+  // The repaint after the caret blinked or moved, or typing changed the selected figures' texts.
+  void RedrawSelected();
   // Full repaints of the scene so far: what one user action costs is read from it.
   int RedrawCount() const { return redrawCount_; }
   // Size of SceneBitmap follows ImageWidth x ImageHeight.
@@ -110,8 +112,10 @@ class TKorvanForm1 : public QMainWindow {
   // scene image itself.
   bool ViewedCanvas() const;
   // The visible part of the canvas painted through the view into ViewImage(); writes the scene back
-  // as a full repaint does.
-  void PaintView();
+  // as a full repaint does. After an edit that named its figures, while the view stands as it was
+  // painted, only what they covered and cover is repainted. Returns the canvas rectangle (widget
+  // coordinates) that changed.
+  QRect PaintView(const std::vector<int>* touched = nullptr);
   // Whether the painted view holds the canvas rectangle (widget coordinates) as it should look now.
   bool ViewCovers(const QRect& rect) const;
   const QImage& ViewImage() const { return viewImage_; }
@@ -516,6 +520,12 @@ class TKorvanForm1 : public QMainWindow {
   QImage viewImage_;        // the visible part of the canvas through the view
   QRect viewArea_;          // the canvas rectangle it shows; empty when it must be painted again
   bool sceneImageStale_ = false;  // SceneBitmap lags behind the view
+  // While it lags only in these figures (every change since named its figures), they are all a
+  // read of it repaints.
+  std::optional<std::vector<int>> staleFigures_;
+  // The view has a painter of its own: each painter repaints only what changed in the image it
+  // painted last, and the magnifier reads the 1:1 image between the view's repaints.
+  ScenePainter viewPainter_;
   // A large scheme was just opened: its first frame paints what it shows first, and the figure
   // list is filled after it.
   bool shownPartFirst_ = false;

@@ -271,6 +271,9 @@ Canvas::Canvas(QPainter& painter, QImage& image, PaintCache& cache, const QRect&
     clip_ = imageClip;
     clipped_ = clip_ != whole;
     if (clipped_) p_.setClipRect(clip_);
+    // A repainted area holds a few pixels of most of the figures it paints.
+    culling_ = clipped_;
+    cull_ = clip_;
   }
   // Wide enough that a clipped edge never shows, even under the widest pen.
   const double margin = pixel::kMaxPenWidth + 64;
@@ -297,11 +300,13 @@ Coord Xof(const CPoint& p) { return p.X; }
 Coord Yof(const CPoint& p) { return p.Y; }
 }  // namespace
 
+void Canvas::CullOutside(const QRect& scene) {
+  culling_ = true;
+  cull_ = scene;
+}
+
 bool Canvas::Touch(Coord l, Coord t, Coord r, Coord b, Coord pad) {
-  // Through a view a pixel of the target spans several scene units, so only the 1:1 image is
-  // culled here.
-  const bool cull = clipped_ && !viewed_;
-  if (extent_ == nullptr && !cull) return false;
+  if (extent_ == nullptr && !culling_) return false;
   // Far beyond any image; keeps the sums below clear of overflow.
   static constexpr Coord kFar = Coord{1} << 29;
   const auto c = [](Coord v) { return static_cast<int>(std::clamp(v, -kFar, kFar)); };
@@ -311,12 +316,12 @@ bool Canvas::Touch(Coord l, Coord t, Coord r, Coord b, Coord pad) {
     *extent_ |= reach;
     if (measureOnly_) return true;
   }
-  return cull && !reach.intersects(clip_);
+  return culling_ && !reach.intersects(cull_);
 }
 
 template <typename Pt>
 bool Canvas::TouchPoints(const Pt* points, std::size_t count, Coord pad) {
-  if ((extent_ == nullptr && !(clipped_ && !viewed_)) || count == 0) return measureOnly_;
+  if ((extent_ == nullptr && !culling_) || count == 0) return measureOnly_;
   Coord l = Xof(points[0]), r = l, t = Yof(points[0]), b = t;
   for (std::size_t i = 1; i < count; ++i) {
     l = std::min(l, Xof(points[i]));
@@ -726,7 +731,7 @@ QStaticText& Prepared(QStaticText& st, bool& ready, const QString& text, const Q
 
 void Canvas::TextOut(Coord x, Coord y, const QString& text) {
   // Glyphs may overhang their cell (italics, accents): a line height of room on every side.
-  if ((extent_ != nullptr || (clipped_ && !viewed_)) &&
+  if ((extent_ != nullptr || culling_) &&
       Touch(x, y, x + TextWidth(text), y + TextHeight(), TextHeight() + 2))
     return;
   if (text.isEmpty() || !pixel::InLimit(x) || !pixel::InLimit(y)) return;
@@ -778,7 +783,7 @@ void Canvas::TextRect(const pixel::WinRect& clip, Coord x, Coord y, const QStrin
 
 void Canvas::TextOutUpward(Coord x, Coord y, const QString& text) {
   // The turned cell, its margin and a line height of room for overhangs.
-  if ((extent_ != nullptr || (clipped_ && !viewed_)) &&
+  if ((extent_ != nullptr || culling_) &&
       Touch(x, y - TextWidth(text), x + TextHeight(), y, PaintCache::UpwardMargin(*font_) + TextHeight() + 2))
     return;
   if (text.isEmpty() || !pixel::InLimit(x) || !pixel::InLimit(y)) return;

@@ -161,6 +161,12 @@ class Canvas {
     measureOnly_ = extent != nullptr && measureOnly;
   }
 
+  // From now on each primitive lying wholly outside the scene rectangle is skipped, its pixels
+  // left as they are: for painting an area through a view onto a scratch image, unclipped (a
+  // clip would move the rasteriser's edges) but only the area taken from it. A clipped 1:1 canvas
+  // culls outside its clip by itself.
+  void CullOutside(const QRect& scene);
+
   // Line from (x0, y0) to (x1, y1) without its end point.
   void Line(pixel::Coord x0, pixel::Coord y0, pixel::Coord x1, pixel::Coord y1);
   // Lines through the points in order (move to the first, line to each next one).
@@ -198,8 +204,7 @@ class Canvas {
   template <typename Pt>
   void PolygonOf(const Pt* points, std::size_t count);
   // The extent widened by (l, t) .. (r, b) in either order, grown by pad on every side; true when
-  // the primitive is to be skipped: only being measured, or wholly outside a clipped 1:1 image
-  // (a repainted area holds a few pixels of most of the figures it paints).
+  // the primitive is to be skipped: only being measured, or wholly outside the culling rectangle.
   bool Touch(pixel::Coord l, pixel::Coord t, pixel::Coord r, pixel::Coord b, pixel::Coord pad);
   template <typename Pt>
   bool TouchPoints(const Pt* points, std::size_t count, pixel::Coord pad);
@@ -239,6 +244,8 @@ class Canvas {
   QSize device_;
   QRect clip_;           // the scene pixels that may be written (within the image when not viewed)
   bool clipped_ = false;  // clip_ is less than the whole image and the painter holds it
+  bool culling_ = false;  // primitives wholly outside cull_ (scene pixels) are skipped
+  QRect cull_;
   QRectF guard_;
   PaintCache& cache_;
   const CanvasFont* font_;

@@ -1,6 +1,8 @@
 #include "render/ScenePainter.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "model/ColorRef.h"
 #include "render/FigureDrawing.h"
@@ -13,6 +15,23 @@ namespace {
 void Prepare(QPainter& p) {
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+}
+
+// How far beyond a figure's scene extent its pixels may land through a view, in target pixels:
+// the rounding of scaled edges and the half pixel a stroke widened to one target pixel adds.
+constexpr int kViewSlack = 2;
+
+// The target pixels of a scene rectangle seen through view, with the slack round them.
+QRect TargetArea(const SceneView& view, const QRect& scene) {
+  return view.Transform().mapRect(QRectF(scene)).toAlignedRect().adjusted(-kViewSlack, -kViewSlack, kViewSlack,
+                                                                          kViewSlack);
+}
+
+// The scene pixels whose figures (and grid lines) may reach a target area: its preimage, grown
+// by more than the slack in scene pixels.
+QRect SceneReach(const SceneView& view, const QRect& area) {
+  const int grow = static_cast<int>(std::ceil((kViewSlack + 1) / view.Scale)) + 1;
+  return view.Transform().inverted().mapRect(QRectF(area)).toAlignedRect().adjusted(-grow, -grow, grow, grow);
 }
 
 }  // namespace
@@ -40,10 +59,15 @@ ScenePainter::Basis ScenePainter::BasisOf(const stScena& scene, const EditorStat
   return b;
 }
 
-bool ScenePainter::Unchanged(const QImage& bitmap, const stScena& scene, const EditorState& state,
-                             const PaintOptions& options) const {
-  return indexed_ && image_ != nullptr && image_ == bitmap.constBits() && imageSize_ == bitmap.size() &&
-         index_.Size() == scene.Figures.size() && basis_ == BasisOf(scene, state, options);
+bool ScenePainter::SameImage(const QImage& target, const SceneView& view, QSize sceneSize, const stScena& scene) const {
+  return indexed_ && image_ != nullptr && image_ == target.constBits() && imageSize_ == target.size() &&
+         imageView_.Scale == view.Scale && imageView_.Origin == view.Origin && imageSceneSize_ == sceneSize &&
+         index_.Size() == scene.Figures.size();
+}
+
+bool ScenePainter::Unchanged(const QImage& target, const SceneView& view, QSize sceneSize, const stScena& scene,
+                             const EditorState& state, const PaintOptions& options) const {
+  return SameImage(target, view, sceneSize, scene) && basis_ == BasisOf(scene, state, options);
 }
 
 PaintResult ScenePainter::RedrawView(QImage& target, const SceneView& view, QSize sceneSize, stScena& scene,
@@ -59,7 +83,7 @@ PaintResult ScenePainter::RedrawView(QImage& target, const SceneView& view, QSiz
   if (clip.isValid() && view.Identity()) {
     PaintOptions same = options;
     same.CaretShown = basis_.caretShown;
-    if (Unchanged(target, scene, state, same) && !(options.CaretShown && selected_.size() > 1)) {
+    if (Unchanged(target, view, sceneSize, scene, state, same) && !(options.CaretShown && selected_.size() > 1)) {
       RepaintArea(target, clip.intersected(target.rect()), scene, state, options);
       WriteBackSelected(scene, state, options);
       basis_.caretShown = options.CaretShown;
@@ -80,8 +104,7 @@ PaintResult ScenePainter::RedrawView(QImage& target, const SceneView& view, QSiz
     if (state.GridEnabled) {
       const QRect area = clip.isValid() ? clip : target.rect();
       p.setWorldTransform(view.Transform());
-      DrawGrid(p, sceneSize.width(), sceneSize.height(), state,
-               view.Transform().inverted().mapRect(QRectF(area)).toAlignedRect(), 1 / std::min(view.Scale, 1.0));
+      DrawGrid(p, sceneSize.width(), sceneSize.height(), state, SceneReach(view, area), 1 / std::min(view.Scale, 1.0));
       p.resetTransform();
     }
   }
@@ -106,10 +129,14 @@ PaintResult ScenePainter::RedrawView(QImage& target, const SceneView& view, QSiz
   canvas.RecordExtent(nullptr);
   indexed_ = true;
   basis_ = BasisOf(scene, state, options);
-  if (view.Identity() && !clip.isValid()) {
+  if (!clip.isValid()) {
     image_ = target.constBits();
     imageSize_ = target.size();
-  } else if (!view.Identity() || image_ != target.constBits()) {
+    imageView_ = view;
+    imageSceneSize_ = sceneSize;
+  } else if (!view.Identity() || image_ != target.constBits() || !imageView_.Identity()) {
+    // A clipped repaint through a view is not kept track of; one at 1:1 paints what the whole
+    // repaint would, so the image it went into stays as good as it was.
     ForgetImage();
   }
   result.LastSelected = selected_.empty() ? -1 : selected_.back();
@@ -119,12 +146,28 @@ PaintResult ScenePainter::RedrawView(QImage& target, const SceneView& view, QSiz
 PaintResult ScenePainter::RedrawChanged(QImage& bitmap, stScena& scene, EditorState& state,
                                         const PaintOptions& options, const std::vector<int>& touched,
                                         QRect* repainted) {
+  return RedrawViewChanged(bitmap, SceneView(), bitmap.size(), scene, state, options, touched, repainted);
+}
+
+PaintResult ScenePainter::RedrawViewChanged(QImage& target, const SceneView& view, QSize sceneSize,
+                                            stScena& scene, EditorState& state, const PaintOptions& options,
+                                            const std::vector<int>& touched, QRect* repainted) {
   const auto full = [&] {
-    if (repainted != nullptr) *repainted = bitmap.rect();
-    return RedrawScene(bitmap, scene, state, options);
+    if (repainted != nullptr) *repainted = target.rect();
+    return RedrawView(target, view, sceneSize, scene, state, options);
   };
-  if (!Unchanged(bitmap, scene, state, options)) return full();
+  if (target.isNull() || !SameImage(target, view, sceneSize, scene)) return full();
   std::vector<int> figures = touched;
+  const Basis now = BasisOf(scene, state, options);
+  if (!(basis_ == now)) {
+    // The caret shows only in the selected figures: when it alone blinked or moved, they are what
+    // changed.
+    Basis caretApart = basis_;
+    caretApart.caretShown = now.caretShown;
+    caretApart.caretPos = now.caretPos;
+    if (!(caretApart == now)) return full();
+    figures.insert(figures.end(), selected_.begin(), selected_.end());
+  }
   std::sort(figures.begin(), figures.end());
   figures.erase(std::unique(figures.begin(), figures.end()), figures.end());
   if (!figures.empty() && (figures.front() < 0 || figures.back() >= static_cast<int>(scene.Figures.size())))
@@ -156,8 +199,8 @@ PaintResult ScenePainter::RedrawChanged(QImage& bitmap, stScena& scene, EditorSt
   if (options.CaretShown && selected_.size() > 1) return full();
 
   // Areas that meet become one, so that no pixel is painted twice.
-  const QRect image = bitmap.rect();
-  for (QRect& a : areas) a = a.intersected(image);
+  const QRect image = target.rect();
+  for (QRect& a : areas) a = (view.Identity() || a.isEmpty() ? a : TargetArea(view, a)).intersected(image);
   std::erase_if(areas, [](const QRect& a) { return a.isEmpty(); });
   for (bool merged = true; merged;) {
     merged = false;
@@ -171,10 +214,14 @@ PaintResult ScenePainter::RedrawChanged(QImage& bitmap, stScena& scene, EditorSt
   }
   QRect all;
   for (const QRect& a : areas) {
-    RepaintArea(bitmap, a, scene, state, options);
+    if (view.Identity())
+      RepaintArea(target, a, scene, state, options);
+    else if (!RepaintViewArea(target, view, sceneSize, a, scene, state, options))
+      return full();
     all |= a;
   }
   WriteBackSelected(scene, state, options);
+  basis_ = now;
   if (repainted != nullptr) *repainted = all;
   PaintResult result;
   result.LastSelected = selected_.empty() ? -1 : selected_.back();
@@ -195,6 +242,37 @@ void ScenePainter::RepaintArea(QImage& bitmap, const QRect& area, stScena& scene
   PaintContext ctx{canvas, state, scene.BackgroundColor, options, true};
   index_.Query(area, found_);
   for (int i : found_) korvan::DrawFigure(ctx, scene.Figures[static_cast<std::size_t>(i)]);
+}
+
+bool ScenePainter::RepaintViewArea(QImage& target, const SceneView& view, QSize sceneSize, const QRect& area,
+                                   stScena& scene, EditorState& state, const PaintOptions& options) {
+  if (scratch_.size() != target.size() || scratch_.format() != target.format()) {
+    scratch_ = QImage(target.size(), target.format());
+    if (scratch_.isNull()) return false;
+  }
+  const QRect reach = SceneReach(view, area);
+  {
+    QPainter p(&scratch_);
+    Prepare(p);
+    ClearSceneBitmap(p, target.size(), scene, state, area);
+    if (state.GridEnabled) {
+      p.setWorldTransform(view.Transform());
+      DrawGrid(p, sceneSize.width(), sceneSize.height(), state, reach, 1 / std::min(view.Scale, 1.0));
+      p.resetTransform();
+    }
+    Canvas canvas(p, scratch_, cache_, QRect(), view);
+    canvas.CullOutside(reach);
+    canvas.PenColor = state.BackgroundColor;
+    canvas.BrushColor = state.BackgroundColor;
+    PaintContext ctx{canvas, state, scene.BackgroundColor, options, true};
+    index_.Query(reach, found_);
+    for (int i : found_) korvan::DrawFigure(ctx, scene.Figures[static_cast<std::size_t>(i)]);
+  }
+  const qsizetype pixel = target.depth() / 8;
+  const auto row = static_cast<std::size_t>(area.width() * pixel);
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    std::memcpy(target.scanLine(y) + area.left() * pixel, scratch_.constScanLine(y) + area.left() * pixel, row);
+  return true;
 }
 
 void ScenePainter::WriteBackSelected(stScena& scene, EditorState& state, const PaintOptions& options) const {
@@ -235,7 +313,7 @@ PaintResult ScenePainter::PaintOnto(QPainter& p, const SceneView& view, QSize sc
 void ScenePainter::DrawFigure(QImage& bitmap, stFigure& figure, const stScena& scene, EditorState& state,
                               const PaintOptions& options) {
   if (bitmap.isNull()) return;
-  ForgetImage();
+  if (bitmap.constBits() == image_) ForgetImage();
   QPainter p(&bitmap);
   Prepare(p);
   Canvas canvas(p, bitmap, cache_);
@@ -246,7 +324,7 @@ void ScenePainter::DrawFigure(QImage& bitmap, stFigure& figure, const stScena& s
 void ScenePainter::LayoutAndDrawText(QImage& bitmap, stFigure& figure, const stScena& scene, EditorState& state,
                                      const PaintOptions& options) {
   if (bitmap.isNull()) return;
-  ForgetImage();
+  if (bitmap.constBits() == image_) ForgetImage();
   QPainter p(&bitmap);
   Prepare(p);
   Canvas canvas(p, bitmap, cache_);
@@ -271,10 +349,10 @@ bool ResizeSceneBitmap(QImage& bitmap, const EditorState& state) {
   return false;
 }
 
-void ClearSceneBitmap(QPainter& painter, QSize size, const stScena& scene, EditorState& state) {
+void ClearSceneBitmap(QPainter& painter, QSize size, const stScena& scene, EditorState& state, const QRect& area) {
   // The scene's copy wins while there are figures, so undo and redo of a colour change show here.
   if (!scene.Figures.empty()) state.BackgroundColor = scene.BackgroundColor;
-  painter.fillRect(QRect(QPoint(0, 0), size), ToQColor(state.BackgroundColor));
+  painter.fillRect(area.isValid() ? area : QRect(QPoint(0, 0), size), ToQColor(state.BackgroundColor));
 }
 
 void DrawGrid(QPainter& painter, int width, int height, const EditorState& state, const QRect& visible,

@@ -70,12 +70,21 @@ class ScenePainter {
   // The repaint after an edit that changed only the figures at the positions touched (their
   // geometry, looks, texts, selection), the list keeping its length and order, the state and the
   // options as at the last repaint into this bitmap, and nothing drawn into it since but by this
-  // painter. Anything else — a first repaint, another bitmap or size, a changed setting, option,
-  // caret position or figure count — gets the full repaint. The part of the image repainted is
-  // written to repainted when given (the whole image for a full repaint, empty when nothing
-  // needed it).
+  // painter. The caret's blink and position may have changed too: the selected figures it shows
+  // in are then repainted with the touched ones. Anything else — a first repaint, another bitmap
+  // or size, a changed setting or option, a changed figure count — gets the full repaint. The
+  // part of the image repainted is written to repainted when given (the whole image for a full
+  // repaint, empty when nothing needed it).
   PaintResult RedrawChanged(QImage& bitmap, stScena& scene, EditorState& state, const PaintOptions& options,
                             const std::vector<int>& touched, QRect* repainted = nullptr);
+
+  // The same seen through view into target, as RedrawView paints it: the last repaint must have
+  // been a whole RedrawView (or RedrawViewChanged) of this view and scene size into this target.
+  // The repainted part is in target pixels. Each area is painted onto a scratch image of the
+  // target's size without a clip, so the rasteriser meets every edge as the whole repaint does.
+  PaintResult RedrawViewChanged(QImage& target, const SceneView& view, QSize sceneSize, stScena& scene,
+                                EditorState& state, const PaintOptions& options, const std::vector<int>& touched,
+                                QRect* repainted = nullptr);
 
   // The same repaint seen through view into target, which shows part of a scene image of
   // sceneSize: the scene is walked whole and written back exactly as RedrawScene does; target
@@ -112,16 +121,23 @@ class ScenePainter {
     friend bool operator==(const Basis&, const Basis&) = default;
   };
   static Basis BasisOf(const stScena& scene, const EditorState& state, const PaintOptions& options);
-  // The basis, the figure count and the image match the last identity repaint, which left every
-  // pixel of bitmap as a full repaint would.
-  bool Unchanged(const QImage& bitmap, const stScena& scene, const EditorState& state,
-                 const PaintOptions& options) const;
+  // The figure count, the view and the image match the last whole repaint, which left every pixel
+  // of target as a full repaint would (of the figures as they were then).
+  bool SameImage(const QImage& target, const SceneView& view, QSize sceneSize, const stScena& scene) const;
+  // That, and the basis is as it was.
+  bool Unchanged(const QImage& target, const SceneView& view, QSize sceneSize, const stScena& scene,
+                 const EditorState& state, const PaintOptions& options) const;
   // The figures meeting area painted into it, then what the full repaint writes back for the
   // selected figures it did not paint: their marks, the caret's line and column, the mark colour.
   void RepaintArea(QImage& bitmap, const QRect& area, stScena& scene, EditorState& state,
                    const PaintOptions& options);
+  // The same through a view: area (target pixels) painted onto scratch_ and copied into target.
+  // False when there is no memory for the scratch image.
+  bool RepaintViewArea(QImage& target, const SceneView& view, QSize sceneSize, const QRect& area,
+                       stScena& scene, EditorState& state, const PaintOptions& options);
   void WriteBackSelected(stScena& scene, EditorState& state, const PaintOptions& options) const;
-  // After this the bitmap no longer holds what the figures paint (something else drew into it).
+  // After this no image holds what the figures paint as far as this painter knows (something else
+  // drew into the one it filled).
   void ForgetImage() { image_ = nullptr; }
 
   PaintCache cache_;
@@ -129,8 +145,11 @@ class ScenePainter {
   std::vector<int> selected_;  // the selected figures at the last repaint, in list order
   Basis basis_;
   bool indexed_ = false;        // index_ and selected_ describe the figures of the last repaint
-  const void* image_ = nullptr;  // the image the last full identity repaint filled
+  const void* image_ = nullptr;  // the image the last whole repaint filled
   QSize imageSize_;
+  SceneView imageView_;  // how that repaint saw the scene
+  QSize imageSceneSize_;
+  QImage scratch_;  // areas painted through a view
   std::vector<int> found_;  // scratch for index queries
   QImage measureImage_{1, 1, QImage::Format_RGB32};
 };
@@ -145,8 +164,10 @@ QStringList FigureNames(const stScena& scene);
 bool ResizeSceneBitmap(QImage& bitmap, const EditorState& state);
 
 // Background of the image: the scene's colour while it has figures (copied into
-// state.BackgroundColor), state.BackgroundColor while it is empty.
-void ClearSceneBitmap(QPainter& painter, QSize size, const stScena& scene, EditorState& state);
+// state.BackgroundColor), state.BackgroundColor while it is empty. Over the whole size, or only
+// over area when given.
+void ClearSceneBitmap(QPainter& painter, QSize size, const stScena& scene, EditorState& state,
+                      const QRect& area = QRect());
 
 // One-pixel lines every GridStep pixels from 0, vertical over the whole height first, then
 // horizontal, in GridColor; nothing when GridStep is below 1. With a visible part (scene pixels)

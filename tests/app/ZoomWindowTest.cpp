@@ -3,6 +3,8 @@
 
 #include <QCursor>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -10,6 +12,8 @@
 
 #include "app/ToolCursors.h"
 #include "common/WindowFixture.h"
+#include "editing/FigureEditing.h"
+#include "render/ScenePainter.h"
 
 namespace korvan::test {
 namespace {
@@ -260,6 +264,88 @@ TEST_F(ZoomWindow, ScrolledZoomedPartsArePainted) {
   int black = 0;
   for (int x = 0; x < 40 * r; ++x) black += screen.pixel((topLeft.x() + x) * r, 300 * r + 1) == qRgb(0, 0, 0);
   EXPECT_EQ(black, 40 * r);
+}
+
+// A drag on a zoomed canvas repaints only the view around the dragged figures, and the screen then
+// shows what a repaint of the whole view shows.
+TEST_F(ZoomWindow, AZoomedDragRepaintsItsAreaAsAFullRepaintWould) {
+  std::vector<stFigure> figures;
+  for (int k = 0; k < 12; ++k) {
+    stFigure f;
+    f.Vid = static_cast<std::uint8_t>(k % 4 == 3 ? FigureKind::Ellipse : FigureKind::Rectangle);
+    f.X0 = 20 + k * 45, f.Y0 = 30 + (k % 3) * 40, f.X1 = 110 + k * 45, f.Y1 = 100 + (k % 3) * 40;
+    f.ShowStrelki = k % 2 == 0;
+    f.Width = 2.5, f.Height = 1.2;
+    f.Text = QStringLiteral("Стена %1").arg(k);
+    f.Guid = QStringLiteral("g%1").arg(k);
+    figures.push_back(f);
+  }
+  Start(figures);
+  EditFigures([](std::vector<stFigure>& f) { BindFigure(f, 4, 9); });
+  form_->SetZoom(1.5);
+  ScrollTo(150, 90);  // the view starts off the canvas' corner
+  const auto at = [](int scene) { return static_cast<int>(scene * 1.5); };
+  DoubleClick(at(230), at(100));
+  ASSERT_EQ(form_->Document().FindSelected(), 4);
+
+  // What the canvas paints after each step, as its paint events ask.
+  struct PaintedAreas : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+      return false;
+    }
+  } areas;
+  canvas_->installEventFilter(&areas);
+  const QRect visible = form_->VisibleCanvasRect();
+  const double ratio = Ratio();
+  // The visible part painted whole by a painter of its own, with the options of the window's last
+  // repaint (the caret blinks on its own time).
+  const auto wholeRepaint = [&] {
+    QImage image(form_->ViewImage().size(), QImage::Format_RGB32);
+    stScena scene = form_->Document().Scene();
+    EditorState state = form_->Document().State();
+    ScenePainter().RedrawView(image, SceneView{1.5 * ratio, QPointF(visible.topLeft()) / 1.5},
+                              form_->SceneBitmap.size(), scene, state, form_->PaintState);
+    image.setDevicePixelRatio(ratio);
+    return image;
+  };
+  Press(at(230), at(100));
+  for (int step = 1; step <= 10; ++step) {
+    QApplication::processEvents();
+    const QImage before = form_->ViewImage().copy();
+    areas.painted = QRegion();
+    Move(at(230 + step * 7), at(100 + (step % 4) * 9 - 10));
+    QApplication::processEvents();
+    ASSERT_EQ(form_->VisibleCanvasRect(), visible);
+    EXPECT_FALSE(areas.painted.isEmpty()) << "step " << step;
+    int painted = 0;
+    for (const QRect& r : areas.painted) painted += r.width() * r.height();
+    // The first step paints whole: the press changed what figures show while held.
+    if (step > 1) {
+      EXPECT_LT(painted, visible.width() * visible.height() / 2) << "step " << step;
+    }
+    const QImage& shown = form_->ViewImage();
+    ASSERT_EQ(shown, wholeRepaint()) << "step " << step;
+    // The magnifier reads the 1:1 image, which catches up with the figures the steps moved.
+    if (step % 3 == 0) {
+      QImage scene1to1 = form_->SceneBitmap.copy();
+      stScena scene = form_->Document().Scene();
+      EditorState state = form_->Document().State();
+      ScenePainter().RedrawScene(scene1to1, scene, state, form_->PaintState);
+      ASSERT_EQ(form_->SceneImage(), scene1to1) << "step " << step;
+    }
+    // The screen only takes what the paint events cover: every pixel that changed lies there.
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x)
+        if (shown.pixel(x, y) != before.pixel(x, y)) {
+          const QPoint widget = visible.topLeft() + QPoint(static_cast<int>(x / ratio), static_cast<int>(y / ratio));
+          ASSERT_TRUE(areas.painted.contains(widget)) << "step " << step << " at " << widget.x() << "," << widget.y();
+        }
+  }
+  Release(at(230 + 10 * 7), at(100));
+  EXPECT_NE(Figures()[9].X0, figures[9].X0) << "the bound child followed";
+  canvas_->removeEventFilter(&areas);
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 
 #include "RenderTestUtil.h"
 #include "render/SceneIndex.h"
+#include "render/ViewZoom.h"
 
 namespace korvan::test {
 namespace {
@@ -120,24 +122,36 @@ std::string FirstDifference(const QImage& a, const QImage& b) {
   return {};
 }
 
-TEST(PartialRepaint, RandomEditsPaintWhatAFullRepaintPaints) {
+// How a trial sees the scene: the scene image itself, or a zoomed canvas showing part of it.
+struct Looking {
+  SceneView view;
+  QSize target;  // empty for the scene image
+};
+
+// Random scenes edited at random, seen through look; each partial repaint compared with a full one.
+void ReplayRandomEdits(unsigned firstSeed, unsigned lastSeed, const std::function<Looking(Dice&)>& look) {
   QImage picture(9, 6, QImage::Format_RGB32);
   picture.fill(Qt::darkCyan);
   picture.setPixel(1, 1, qRgb(255, 255, 0));
   constexpr int kW = 260, kH = 190;
   int partialSteps = 0, steps = 0;
-  for (unsigned seed = 1; seed <= 40; ++seed) {
+  for (unsigned seed = firstSeed; seed <= lastSeed; ++seed) {
     Dice d(seed);
     std::vector<stFigure> figures;
     for (int k = 0; k < d(5, 45); ++k) figures.push_back(RandomFigure(d, kW, kH, picture));
     const ColorRef background = d.Chance(50) ? kWhite : static_cast<ColorRef>(d(0, 0xFFFFFF));
+    const Looking at = look(d);
+    const bool viewed = !at.target.isEmpty();
     Trial partial = NewTrial(figures, kW, kH, background, d.Chance(40));
+    QImage viewImage(viewed ? at.target : QSize(), QImage::Format_RGB32);
+    QImage& target = viewed ? viewImage : partial.image;
+    const QSize sceneSize(kW, kH);
     ScenePainter painter;
     // The full repaints keep a painter of their own: laid-out texts are cached across repaints,
     // and a text laid out whole once keeps all its lines.
     ScenePainter reference;
     PaintOptions options;
-    painter.RedrawScene(partial.image, partial.scene, partial.state, options);
+    painter.RedrawView(target, at.view, sceneSize, partial.scene, partial.state, options);
     for (int step = 0; step < 30; ++step) {
       const std::vector<int> touched = RandomEdit(d, partial.scene.Figures, kW, kH);
       // Now and then the press starts or ends, or the caret shows: the painter must notice.
@@ -147,10 +161,10 @@ TEST(PartialRepaint, RandomEditsPaintWhatAFullRepaintPaints) {
       // What the state held before the repaint is where both repaints start from.
       const EditorState before = partial.state;
       QRect repainted;
-      const PaintResult got =
-          painter.RedrawChanged(partial.image, partial.scene, partial.state, options, touched, &repainted);
+      const PaintResult got = painter.RedrawViewChanged(target, at.view, sceneSize, partial.scene, partial.state,
+                                                        options, touched, &repainted);
       ++steps;
-      partialSteps += repainted != partial.image.rect();
+      partialSteps += repainted != target.rect();
 
       Trial full = NewTrial(partial.scene.Figures, kW, kH, background, partial.state.GridEnabled);
       full.state.CaretPos = before.CaretPos;
@@ -159,10 +173,14 @@ TEST(PartialRepaint, RandomEditsPaintWhatAFullRepaintPaints) {
       full.state.MarkColor = before.MarkColor;
       // What the partial repaint wrote back must come from its own work, not from the copy.
       for (stFigure& f : full.scene.Figures) f.MarkRects = {}, f.TextLines.clear();
-      const PaintResult want = reference.RedrawScene(full.image, full.scene, full.state, options);
+      QImage fullView(viewed ? at.target : QSize(), QImage::Format_RGB32);
+      QImage& fullTarget = viewed ? fullView : full.image;
+      const PaintResult want =
+          reference.RedrawView(fullTarget, at.view, sceneSize, full.scene, full.state, options);
 
-      const std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step);
-      ASSERT_EQ(FirstDifference(partial.image, full.image), "") << where;
+      const std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step) + " scale " +
+                                std::to_string(at.view.Scale);
+      ASSERT_EQ(FirstDifference(target, fullTarget), "") << where;
       ASSERT_EQ(got.LastSelected, want.LastSelected) << where;
       ASSERT_EQ(partial.state.CaretLine, full.state.CaretLine) << where;
       ASSERT_EQ(partial.state.CaretColumn, full.state.CaretColumn) << where;
@@ -185,6 +203,23 @@ TEST(PartialRepaint, RandomEditsPaintWhatAFullRepaintPaints) {
   }
   // Most steps must have gone the partial way, or the comparison above proves little.
   EXPECT_GT(partialSteps, steps / 2) << partialSteps << " of " << steps;
+}
+
+TEST(PartialRepaint, RandomEditsPaintWhatAFullRepaintPaints) {
+  ReplayRandomEdits(1, 40, [](Dice&) { return Looking{}; });
+}
+
+// Zoomed and high-density canvases (the zoom steps times screen ratios of 1, 1.25 and 2), each
+// showing a part of the scene scrolled to somewhere, or all of it with background beyond.
+TEST(PartialRepaint, RandomEditsThroughAViewPaintWhatAFullRepaintPaints) {
+  ReplayRandomEdits(41, 140, [](Dice& d) {
+    static constexpr double kRatios[] = {1, 1.25, 2};
+    double scale = 1;
+    while (scale == 1) scale = kZoomSteps[static_cast<std::size_t>(d(0, kZoomSteps.size() - 1))] * kRatios[d(0, 2)];
+    const QPointF origin(d.Chance(30) ? 0 : d(0, 1500) / 10.0, d.Chance(30) ? 0 : d(0, 1000) / 10.0);
+    const QSize target(d(40, 400), d(40, 300));
+    return Looking{SceneView{scale, origin}, target};
+  });
 }
 
 TEST(PartialRepaint, AMoveRepaintsTheOldAndNewPlaceOnly) {

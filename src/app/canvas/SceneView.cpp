@@ -35,9 +35,20 @@ void TKorvanForm1::RedrawScene(int refreshMeasures, const std::vector<int>* touc
   if (PaintBox1->size() != canvas) PaintBox1->setFixedSize(canvas);
   if (ViewedCanvas()) {
     // Only what can be seen is painted; the 1:1 image waits until something reads it.
-    PaintView();
+    const QRect changed = PaintView(touched);
+    if (touched != nullptr && (!sceneImageStale_ || staleFigures_)) {
+      if (!staleFigures_) staleFigures_.emplace();
+      staleFigures_->insert(staleFigures_->end(), touched->begin(), touched->end());
+      // A long drag names the same few figures over and over.
+      if (staleFigures_->size() > 2 * doc_.Figures().size() + 256) {
+        std::sort(staleFigures_->begin(), staleFigures_->end());
+        staleFigures_->erase(std::unique(staleFigures_->begin(), staleFigures_->end()), staleFigures_->end());
+      }
+    } else {
+      staleFigures_.reset();
+    }
     sceneImageStale_ = true;
-    PaintBox1->update();
+    if (!changed.isEmpty()) PaintBox1->update(changed);
     if (figureListPending_) QTimer::singleShot(0, this, &TKorvanForm1::CompleteAfterFirstFrame);
   } else if (touched != nullptr && !sceneImageStale_) {
     // An edit that named its figures: the painter repaints what they covered and cover.
@@ -49,11 +60,13 @@ void TKorvanForm1::RedrawScene(int refreshMeasures, const std::vector<int>* touc
   } else if (shownPartFirst_) {
     // The paint event paints what it shows (SceneImage).
     sceneImageStale_ = true;
+    staleFigures_.reset();
     PaintBox1->update();
   } else {
     doc_.UpdateLayout(
         [this](stScena& scene, EditorState& state) { painter_.RedrawScene(SceneBitmap, scene, state, PaintState); });
     sceneImageStale_ = false;
+    staleFigures_.reset();
     PaintBox1->update();
   }
   // The panel edits the first selected figure, so it shows that one.
@@ -111,9 +124,14 @@ const QImage& TKorvanForm1::SceneImage(const QRect& needed) {
     return SceneBitmap;
   }
   if (sceneImageStale_) {
-    doc_.UpdateLayout(
-        [this](stScena& scene, EditorState& state) { painter_.RedrawScene(SceneBitmap, scene, state, PaintState); });
+    doc_.UpdateLayout([this](stScena& scene, EditorState& state) {
+      if (staleFigures_)
+        painter_.RedrawChanged(SceneBitmap, scene, state, PaintState, *staleFigures_);
+      else
+        painter_.RedrawScene(SceneBitmap, scene, state, PaintState);
+    });
     sceneImageStale_ = false;
+    staleFigures_.reset();
   }
   return SceneBitmap;
 }
@@ -126,7 +144,7 @@ QRect TKorvanForm1::VisibleCanvasRect() const {
   return QRect(-PaintBox1->pos(), ScrollBox1->viewport()->size()) & PaintBox1->rect();
 }
 
-void TKorvanForm1::PaintView() {
+QRect TKorvanForm1::PaintView(const std::vector<int>* touched) {
   QRect visible = VisibleCanvasRect();
   // Hidden or not laid out yet: one pixel still walks the scene for what it writes back.
   if (visible.isEmpty()) visible = QRect(0, 0, 1, 1);
@@ -135,17 +153,27 @@ void TKorvanForm1::PaintView() {
   if (viewImage_.size() != size) viewImage_ = QImage(size, QImage::Format_RGB32);
   if (viewImage_.isNull()) {
     viewArea_ = QRect();
-    return;
+    return visible;
   }
   // Painted in device pixels (a painter on an image of another ratio would scale once more), then
   // shown at the screen's ratio.
   viewImage_.setDevicePixelRatio(1);
   const SceneView view{zoom_ * dpr, QPointF(visible.topLeft()) / zoom_};
+  // The painter knows whether the image still shows this view of the scene as it was last painted.
+  QRect repainted = viewImage_.rect();
   doc_.UpdateLayout([&](stScena& scene, EditorState& state) {
-    painter_.RedrawView(viewImage_, view, SceneBitmap.size(), scene, state, PaintState);
+    if (touched != nullptr)
+      viewPainter_.RedrawViewChanged(viewImage_, view, SceneBitmap.size(), scene, state, PaintState, *touched, &repainted);
+    else
+      viewPainter_.RedrawView(viewImage_, view, SceneBitmap.size(), scene, state, PaintState);
   });
   viewImage_.setDevicePixelRatio(dpr);
   viewArea_ = visible;
+  if (repainted.isEmpty()) return {};
+  return QRectF(QPointF(repainted.topLeft()) / dpr, QSizeF(repainted.size()) / dpr)
+      .toAlignedRect()
+      .translated(visible.topLeft())
+      .intersected(visible);
 }
 
 bool TKorvanForm1::ViewCovers(const QRect& rect) const {

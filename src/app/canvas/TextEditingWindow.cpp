@@ -10,6 +10,7 @@
 
 #include "app/CanvasWidgets.h"
 #include "app/KorvanForm.h"
+#include "editing/Selection.h"
 #include "editing/TextEditing.h"
 #include "figures/TableCommands.h"
 
@@ -25,6 +26,11 @@ void TKorvanForm1::StartTextEditing() {
 
 bool TKorvanForm1::TextEditingActive() const {
   return FindSelected() >= 0 && Timer1->isActive() && PaintBoxFocusEdit1->hasFocus();
+}
+
+void TKorvanForm1::RedrawSelected() {
+  const std::vector<int> selected = SelectedFigures(doc_.Figures());
+  RedrawScene(0, &selected);
 }
 
 bool TKorvanForm1::CaretBlinkOn() const {
@@ -46,7 +52,7 @@ void TKorvanForm1::Timer1Timer() {
   }
   area &= image;
   if (!area.isEmpty() && ViewedCanvas()) {
-    RedrawScene(0);
+    RedrawSelected();
   } else if (!area.isEmpty()) {
     PaintState.CaretShown = CaretBlinkOn();
     doc_.UpdateLayout([&](stScena& scene, EditorState& state) {
@@ -131,7 +137,7 @@ bool TKorvanForm1::FormKeyPress(const QString& text) {
     }
     return typed;
   });
-  if (ViewedCanvas()) RedrawScene(0);
+  if (ViewedCanvas()) RedrawSelected();
   return true;
 }
 
@@ -139,7 +145,7 @@ bool TKorvanForm1::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
   if (!TextEditingActive()) return false;
   const std::size_t s = static_cast<std::size_t>(FindSelected());
   TypeInPlace([&](stScena& scene) { return TextEditingKey(scene, s, key, shift); });
-  if (ViewedCanvas()) RedrawScene(0);
+  if (ViewedCanvas()) RedrawSelected();
   return true;
 }
 
