@@ -15,6 +15,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -209,7 +210,9 @@ stScena ScaledScene(int count, bool sameNeighbourhood) {
   return scene;
 }
 
-void DragStepAtScale(benchmark::State& state, bool whole, bool sameNeighbourhood = false) {
+// With a scale other than 1 the step is seen through a zoomed canvas of 1366 x 768 centred on the
+// dragged figure (RedrawViewChanged, or RedrawView whole), as the window paints what it shows.
+void DragStepAtScale(benchmark::State& state, bool whole, bool sameNeighbourhood = false, double scale = 1) {
   const int count = static_cast<int>(state.range(0));
   stScena scene = ScaledScene(count, sameNeighbourhood);
   korvan::EditorState editor;
@@ -222,9 +225,15 @@ void DragStepAtScale(benchmark::State& state, bool whole, bool sameNeighbourhood
   korvan::PaintOptions options;
   options.MousePressed = true;
   options.DragExisting = true;
-  painter.RedrawScene(bitmap, scene, editor, options);
   const stFigure& f = scene.Figures[static_cast<std::size_t>(dragged)];
   const int px = (f.X0 + f.X1) / 2, py = (f.Y0 + f.Y1) / 2;
+  const QSize sceneSize = bitmap.size();
+  QImage viewImage(scale == 1 ? QSize() : QSize(1366, 768), QImage::Format_RGB32);
+  QImage& target = scale == 1 ? bitmap : viewImage;
+  korvan::SceneView view;
+  if (scale != 1)
+    view = {scale, QPointF(std::max(0.0, px - target.width() / scale / 2), std::max(0.0, py - target.height() / scale / 2))};
+  painter.RedrawView(target, view, sceneSize, scene, editor, options);
   korvan::DragState drag;
   if (!korvan::BeginDrag(f, px, py, drag)) state.SkipWithError("the press misses the figure");
   drag.Group = korvan::BindingGroup(scene.Figures, dragged);
@@ -234,10 +243,10 @@ void DragStepAtScale(benchmark::State& state, bool whole, bool sameNeighbourhood
     ++step;
     korvan::DragFigure(scene.Figures, dragged, px + step % 40, py + step % 30, drag);
     if (whole)
-      painter.RedrawScene(bitmap, scene, editor, options);
+      painter.RedrawView(target, view, sceneSize, scene, editor, options);
     else
-      painter.RedrawChanged(bitmap, scene, editor, options, drag.Group);
-    benchmark::DoNotOptimize(bitmap.constBits());
+      painter.RedrawViewChanged(target, view, sceneSize, scene, editor, options, drag.Group);
+    benchmark::DoNotOptimize(target.constBits());
   }
 }
 
@@ -270,6 +279,18 @@ void BM_DragStepSameNeighbourhood(benchmark::State& state) { DragStepAtScale(sta
 BENCHMARK(BM_DragStepSameNeighbourhood)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragStepAtScale)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragStepWhole)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same drags on a canvas zoomed to 150 % and to 50 %: the view's areas, or the whole view.
+void BM_DragStepZoomedIn(benchmark::State& state) { DragStepAtScale(state, false, true, 1.5); }
+void BM_DragStepZoomedInWhole(benchmark::State& state) { DragStepAtScale(state, true, true, 1.5); }
+void BM_DragStepZoomedOut(benchmark::State& state) { DragStepAtScale(state, false, true, 0.5); }
+void BM_DragStepZoomedOutWhole(benchmark::State& state) { DragStepAtScale(state, true, true, 0.5); }
+void BM_DragStepZoomedInAtScale(benchmark::State& state) { DragStepAtScale(state, false, false, 1.5); }
+BENCHMARK(BM_DragStepZoomedIn)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragStepZoomedInWhole)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragStepZoomedOut)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragStepZoomedOutWhole)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragStepZoomedInAtScale)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
