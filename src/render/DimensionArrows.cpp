@@ -32,11 +32,15 @@ Coord Distance(std::uint8_t byHand, std::int32_t distance, int nineHeight) {
 
 }  // namespace
 
+bool HidesDimensionsWhilePressed(const stFigure& f) {
+  return f.ShowStrelki && (std::llabs(Coord{f.X0} - f.X1) < 20 || std::llabs(Coord{f.Y0} - f.Y1) < 20);
+}
+
 void DrawDimensionArrows(PaintContext& ctx, const stFigure& f) {
   if (!f.ShowStrelki) return;
   const Coord x0 = f.X0, y0 = f.Y0, x1 = f.X1, y1 = f.Y1;
   // Small figures being drawn or dragged would drown in their own dimensions.
-  if (ctx.options.MousePressed && (std::llabs(x0 - x1) < 20 || std::llabs(y0 - y1) < 20)) return;
+  if (ctx.options.MousePressed && HidesDimensionsWhilePressed(f)) return;
 
   const int kind = f.Vid;
   const bool box = kind == 2;

@@ -44,6 +44,8 @@ void DrawSelectionMarks(PaintContext& ctx, stFigure& figure);
 
 // The dimension lines and measure labels of the figure, when it has them.
 void DrawDimensionArrows(PaintContext& ctx, const stFigure& figure);
+// Its dimension lines are not drawn while a press is held: it is narrower or lower than 20 pixels.
+bool HidesDimensionsWhilePressed(const stFigure& figure);
 
 // The double arrow routine over explicit corners and colours, shared with the dimension lines.
 void DrawDoubleArrow(PaintContext& ctx, pixel::Coord x0, pixel::Coord y0, pixel::Coord x1, pixel::Coord y1,

@@ -34,6 +34,9 @@ QRect SceneReach(const SceneView& view, const QRect& area) {
   return view.Transform().inverted().mapRect(QRectF(area)).toAlignedRect().adjusted(-grow, -grow, grow, grow);
 }
 
+// Past this many figures whose looks a press changes, the repaint after it is a whole one.
+constexpr std::size_t kMaxPressFigures = 64;
+
 }  // namespace
 
 PaintResult ScenePainter::RedrawScene(QImage& bitmap, stScena& scene, EditorState& state,
@@ -160,13 +163,24 @@ PaintResult ScenePainter::RedrawViewChanged(QImage& target, const SceneView& vie
   std::vector<int> figures = touched;
   const Basis now = BasisOf(scene, state, options);
   if (!(basis_ == now)) {
-    // The caret shows only in the selected figures: when it alone blinked or moved, they are what
-    // changed.
-    Basis caretApart = basis_;
-    caretApart.caretShown = now.caretShown;
-    caretApart.caretPos = now.caretPos;
-    if (!(caretApart == now)) return full();
+    // The caret shows only in the selected figures, and a press or its end changes the looks of
+    // those (a curve's marks) and of small figures with dimension lines: when only these changed,
+    // those figures are what changed.
+    Basis apart = basis_;
+    apart.caretShown = now.caretShown;
+    apart.caretPos = now.caretPos;
+    apart.mousePressed = now.mousePressed;
+    apart.dragExisting = now.dragExisting;
+    if (!(apart == now)) return full();
     figures.insert(figures.end(), selected_.begin(), selected_.end());
+    if (basis_.mousePressed != now.mousePressed || basis_.dragExisting != now.dragExisting) {
+      for (std::size_t i = 0; i < scene.Figures.size(); ++i) {
+        if (!HidesDimensionsWhilePressed(scene.Figures[i])) continue;
+        // Many small figures with dimension lines: as cheap to paint everything.
+        if (figures.size() >= touched.size() + selected_.size() + kMaxPressFigures) return full();
+        figures.push_back(static_cast<int>(i));
+      }
+    }
   }
   std::sort(figures.begin(), figures.end());
   figures.erase(std::unique(figures.begin(), figures.end()), figures.end());
