@@ -321,10 +321,8 @@ TEST_F(ZoomWindow, AZoomedDragRepaintsItsAreaAsAFullRepaintWould) {
     EXPECT_FALSE(areas.painted.isEmpty()) << "step " << step;
     int painted = 0;
     for (const QRect& r : areas.painted) painted += r.width() * r.height();
-    // The first step paints whole: the press changed what figures show while held.
-    if (step > 1) {
-      EXPECT_LT(painted, visible.width() * visible.height() / 2) << "step " << step;
-    }
+    // The first step too: the press changes the looks of the selected and the small figures only.
+    EXPECT_LT(painted, visible.width() * visible.height() / 2) << "step " << step;
     const QImage& shown = form_->ViewImage();
     ASSERT_EQ(shown, wholeRepaint()) << "step " << step;
     // The magnifier reads the 1:1 image, which catches up with the figures the steps moved.
