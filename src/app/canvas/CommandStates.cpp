@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,21 +24,46 @@ namespace korvan {
 namespace {
 
 // Controls of other regions are found by their names, so that a region not built yet is skipped.
-// A submenu is shown and enabled through its menu action.
-void SetNamed(QObject& root, const char* name, bool enabled, std::optional<bool> visible = std::nullopt) {
-  const QString n = QString::fromLatin1(name);
-  for (QAction* a : root.findChildren<QAction*>(n)) {
-    a->setEnabled(enabled);
-    if (visible) a->setVisible(*visible);
+// One walk over the window's objects finds them all: the states are set after every keystroke in
+// the formula grid, and a walk per name cost more than the keystroke's own work.
+class NamedControls {
+ public:
+  NamedControls(const QObject& root, std::initializer_list<const char*> names) {
+    for (const char* n : names) byName_.insert(QString::fromLatin1(n), {});
+    for (QObject* o : root.findChildren<QObject*>()) {
+      const auto it = byName_.find(o->objectName());
+      if (it != byName_.end()) it->push_back(o);
+    }
   }
-  for (QWidget* w : root.findChildren<QWidget*>(n)) {
-    if (auto* menu = qobject_cast<QMenu*>(w)) {
+  const QList<QObject*>& operator[](const char* name) const {
+    static const QList<QObject*> none;
+    const auto it = byName_.constFind(QString::fromLatin1(name));
+    return it == byName_.cend() ? none : *it;
+  }
+  template <typename T>
+  T* First(const char* name) const {
+    for (QObject* o : (*this)[name])
+      if (auto* t = qobject_cast<T*>(o)) return t;
+    return nullptr;
+  }
+
+ private:
+  QHash<QString, QList<QObject*>> byName_;
+};
+
+// A submenu is shown and enabled through its menu action.
+void SetNamed(const NamedControls& controls, const char* name, bool enabled, std::optional<bool> visible = std::nullopt) {
+  for (QObject* o : controls[name]) {
+    if (auto* a = qobject_cast<QAction*>(o)) {
+      a->setEnabled(enabled);
+      if (visible) a->setVisible(*visible);
+    } else if (auto* menu = qobject_cast<QMenu*>(o)) {
       menu->menuAction()->setEnabled(enabled);
       if (visible) menu->menuAction()->setVisible(*visible);
-      continue;
+    } else if (auto* w = qobject_cast<QWidget*>(o)) {
+      w->setEnabled(enabled);
+      if (visible) w->setVisible(*visible);
     }
-    w->setEnabled(enabled);
-    if (visible) w->setVisible(*visible);
   }
 }
 
@@ -52,7 +78,15 @@ void TKorvanForm1::UpdateCommandStates() {
   in.ClipboardHasFigure = doc_.Clipboard().HasFigure;
   in.PenWidth = properties_->PenWidth();
   in.Linked = doc_.Link().Linked();
-  const auto* schemes = findChild<QComboBox*>(QStringLiteral("ShemaComboBox1"));
+  const char* measureButtons[kFormulaMeasureButtons] = {
+      "AddInFormulaAreaFormulaSpeedButton1", "AddInFormulaPerimetrFormulaSpeedButton1",
+      "AddInFormulaAreaValueSpeedButton1",   "AddInFormulaPerimetrValueSpeedButton1",
+      "AddInFormulaWidthSpeedButton1",       "AddInFormulaHeightSpeedButton1"};
+  const NamedControls controls(*this, {"ShemaComboBox1", "SelectAllItem1", "ClearAllItem1", "ClearAllSpeedButton1",
+                                       measureButtons[0], measureButtons[1], measureButtons[2], measureButtons[3],
+                                       measureButtons[4], measureButtons[5], "AddValueInSmetaSpeedButton1",
+                                       "AddFormulaInSmetaSpeedButton1", "LoadPictItem1", "TableItem1"});
+  const auto* schemes = controls.First<QComboBox>("ShemaComboBox1");
   // Without a scheme list the open scheme is the chosen one.
   in.SchemeChosen = schemes == nullptr || schemes->currentIndex() >= 0;
   const int row = FormulaStringGrid1->currentRow();
@@ -72,25 +106,21 @@ void TKorvanForm1::UpdateCommandStates() {
   Act("PrivAction1")->setEnabled(st.FigureSelected);
   Act("PasteFigureAction1")->setEnabled(st.Paste);
   Act("SelectAllItem2")->setEnabled(st.AnyFigure);
-  SetNamed(*this, "SelectAllItem1", st.AnyFigure);
-  SetNamed(*this, "ClearAllItem1", st.AnyFigure);
-  SetNamed(*this, "ClearAllSpeedButton1", st.AnyFigure);
+  SetNamed(controls, "SelectAllItem1", st.AnyFigure);
+  SetNamed(controls, "ClearAllItem1", st.AnyFigure);
+  SetNamed(controls, "ClearAllSpeedButton1", st.AnyFigure);
 
-  const char* measureButtons[kFormulaMeasureButtons] = {
-      "AddInFormulaAreaFormulaSpeedButton1", "AddInFormulaPerimetrFormulaSpeedButton1",
-      "AddInFormulaAreaValueSpeedButton1",   "AddInFormulaPerimetrValueSpeedButton1",
-      "AddInFormulaWidthSpeedButton1",       "AddInFormulaHeightSpeedButton1"};
   for (int b = 0; b < kFormulaMeasureButtons; ++b)
-    if (auto* button = findChild<QWidget*>(QString::fromLatin1(measureButtons[b]))) {
+    if (auto* button = controls.First<QWidget>(measureButtons[b])) {
       button->setEnabled(st.MeasureButtons);
       button->setToolTip(st.MeasureHints[b]);
     }
-  SetNamed(*this, "AddValueInSmetaSpeedButton1", st.SendValue, st.SendShown);
-  SetNamed(*this, "AddFormulaInSmetaSpeedButton1", st.SendFormula, st.SendShown);
+  SetNamed(controls, "AddValueInSmetaSpeedButton1", st.SendValue, st.SendShown);
+  SetNamed(controls, "AddFormulaInSmetaSpeedButton1", st.SendFormula, st.SendShown);
 
   Act("CancelPrivAction1")->setEnabled(st.Unbind);
-  SetNamed(*this, "LoadPictItem1", st.LoadPicture);
-  if (auto* table = findChild<QMenu*>(QStringLiteral("TableItem1"))) table->menuAction()->setVisible(st.TableShown);
+  SetNamed(controls, "LoadPictItem1", st.LoadPicture);
+  if (auto* table = controls.First<QMenu>("TableItem1")) table->menuAction()->setVisible(st.TableShown);
 
   properties_->ApplyStates(st);
   UpdateTableCommandStates();

@@ -285,11 +285,17 @@ void FormulaTablePanel::ApplyFormulaRows(const FormulaGrid& rows) {
   }
   // The current row is always written: its cells are the ones the user types into.
   const int current = grid->currentRow();
-  for (int r = 0; r < rows.size(); ++r) {
-    if (r != current && r < shownRows_.size() && rows[r] == shownRows_[r]) continue;
-    for (int c = 0; c < 3; ++c) grid->SetCellText(r, c, rows[r].value(c));
+  const size_t count = static_cast<size_t>(rows.size());
+  shownRows_.resize(count);
+  for (size_t r = 0; r < count; ++r) {
+    const QStringList& row = rows[static_cast<qsizetype>(r)];
+    // A row not yet written holds an empty list, so an empty row is always written. An equal row
+    // with other data is taken too, so that the next comparison is of pointers again.
+    const bool same = row == shownRows_[r] && !row.isEmpty();
+    if (!same || static_cast<int>(r) == current)
+      for (int c = 0; c < 3; ++c) grid->SetCellText(static_cast<int>(r), c, row.value(c));
+    if (row.constData() != shownRows_[r].constData()) shownRows_[r] = row;
   }
-  shownRows_ = rows;
   if (grid->currentRow() < 0 && !rows.isEmpty()) grid->setCurrentCell(0, 0);
   --Quiet;
   doc_.Table().CurrentRow = grid->currentRow();

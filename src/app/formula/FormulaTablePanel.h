@@ -86,8 +86,10 @@ class FormulaTablePanel : public QWidget {
   // The grid shows rows, writing only the cells that differ.
   void ApplyFormulaRows(const FormulaGrid& rows);
   // The rows as last written into the grid: rows the document left untouched share their data with
-  // these, so a keystroke rewrites only the rows it changed, not the whole table.
-  FormulaGrid shownRows_;
+  // these, so a keystroke rewrites only the rows it changed, not the whole table. Held row by row,
+  // not as a copy of the document's list, so that the document's next change to a row does not
+  // copy the whole list.
+  std::vector<QStringList> shownRows_;
   void RunMeasureCommand(int kind);
   // The value cell of the grid's current row computed again; showMessages tells a failure.
   void EvaluateCurrentRow(bool showMessages);
