@@ -79,8 +79,8 @@ struct FormulaWindow {
     grid->ShowEditor();
     QApplication::processEvents();
     typed = grid->CellText(0, 1);
-    // On load a row that uses later rows fails (they have no names yet); the first keystroke
-    // recomputes every row, and from then on every value is a number.
+    // The first keystroke recomputes every row (the window keeps no dependencies from the load);
+    // the later ones recompute the rows that depend on the first, and every value is a number.
     Keystroke(1);
     if (!grid->EditorShown() || grid->CellText(0, 2).isEmpty()) {
       fprintf(stderr, "editor %d value \"%s\"\n", grid->EditorShown(), qPrintable(grid->CellText(0, 2)));

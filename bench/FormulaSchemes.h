@@ -1,6 +1,7 @@
 #pragma once
 // The random scheme of named figures and formula rows the formula benchmarks share: every row sums
-// five figure measures and uses two other rows, so the table has the dependencies of real work.
+// five figure measures and (but for the first) uses two other rows, so the table has the
+// dependencies of real work.
 
 #include <QString>
 
@@ -10,8 +11,9 @@
 
 namespace korvan::bench {
 
-// With lonelyFirst no row but the last uses the first row, so a keystroke there has one dependent,
-// and the others use earlier rows only.
+// Every row uses earlier rows only (a table with a cycle would have its rows refused, not
+// computed), so a keystroke in the first row reaches most of the table. With lonelyFirst no row
+// but the last uses the first row, so a keystroke there has one dependent.
 inline void MakeFormulaScheme(stScena& scene, FormulaGrid& rows, const QString& prefix, int figures, int rowCount,
                               bool lonelyFirst = false) {
   std::mt19937 rng(2024);
@@ -51,8 +53,13 @@ inline void MakeFormulaScheme(stScena& scene, FormulaGrid& rows, const QString& 
       a = std::uniform_int_distribution<int>(2, r - 1)(rng);
       b = std::uniform_int_distribution<int>(2, r - 1)(rng);
     } else if (!lonelyFirst) {
-      if (a == r) a = r % rowCount + 1;
-      if (b == r) b = (r + 1) % rowCount + 1;
+      if (r == 1) {
+        text += QStringLiteral("0");
+        rows.append(QStringList{prefix + QStringLiteral("Формула_1"), text, QString()});
+        continue;
+      }
+      a = std::uniform_int_distribution<int>(1, r - 1)(rng);
+      b = std::uniform_int_distribution<int>(1, r - 1)(rng);
     }
     text += QStringLiteral("%1Формула_%2*0.5+(%1Формула_%3)/3").arg(prefix).arg(a).arg(b);
     if (lonelyFirst && r == rowCount) text += QStringLiteral("+%1Формула_1").arg(prefix);
