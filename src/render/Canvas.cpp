@@ -256,7 +256,9 @@ Canvas::Canvas(QPainter& painter, QImage& image, PaintCache& cache, const QRect&
   const QRect imageClip = clip.isValid() ? clip.intersected(whole) : whole;
   if (!view.Identity()) {
     viewed_ = true;
+    snapped_ = true;
     viewTransform_ = view.Transform();
+    viewInverse_ = viewTransform_.inverted();
     viewScale_ = view.Scale;
     if (imageClip != whole) p_.setClipRect(imageClip);
     p_.setWorldTransform(viewTransform_);
@@ -416,7 +418,19 @@ void Canvas::ViewedThinLine(Coord ax, Coord ay, Coord bx, Coord by) {
     if (dy == 0) y += 0.5 - width / 2;
     QRectF band(x, y, w, h);
     band = band.intersected(guard_);
-    if (!band.isEmpty()) p_.fillRect(band, ToQColor(PenColor));
+    if (band.isEmpty()) return;
+    if (snapped_) {
+      // The target pixels whose centres the band covers, counted here: where an edge falls
+      // exactly between two pixels, Qt's own rounding was seen to go either way depending on what
+      // the painter had drawn before, and a repainted area must match the whole repaint. The
+      // rectangle handed on has whole-pixel edges, which no rounding can move.
+      const QRectF d = viewTransform_.mapRect(band);
+      const double l = std::ceil(d.left() - 0.5), r = std::ceil(d.right() - 0.5);
+      const double t = std::ceil(d.top() - 0.5), b = std::ceil(d.bottom() - 0.5);
+      if (r <= l || b <= t) return;
+      band = viewInverse_.mapRect(QRectF(l, t, r - l, b - t));
+    }
+    p_.fillRect(band, ToQColor(PenColor));
     return;
   }
   if (!thinPenBuilt_ || builtThinColor_ != PenColor || builtThinStyle_ != PenStyle) {

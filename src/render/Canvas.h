@@ -233,7 +233,9 @@ class Canvas {
 
   QPainter& p_;
   bool viewed_ = false;  // not the identity view: nothing is written into the image directly
+  bool snapped_ = false;  // viewed onto an image: straight thin lines take whole target pixels
   QTransform viewTransform_;
+  QTransform viewInverse_;  // of viewTransform_, for a snapped canvas
   double viewScale_ = 1;
   QPen thinPen_;
   bool thinPenBuilt_ = false;

@@ -120,6 +120,7 @@ PaintResult ScenePainter::RedrawView(QImage& target, const SceneView& view, QSiz
   // Every figure's extent is recorded on the way, whatever the clip: the index then holds the
   // scene as it stands.
   index_.Reset(scene.Figures.size(), sceneSize);
+  indexSceneSize_ = sceneSize;
   selected_.clear();
   for (std::size_t i = 0; i < scene.Figures.size(); ++i) {
     stFigure& f = scene.Figures[i];
@@ -159,7 +160,12 @@ PaintResult ScenePainter::RedrawViewChanged(QImage& target, const SceneView& vie
     if (repainted != nullptr) *repainted = target.rect();
     return RedrawView(target, view, sceneSize, scene, state, options);
   };
-  if (target.isNull() || !SameImage(target, view, sceneSize, scene)) return full();
+  if (target.isNull()) return full();
+  // Scrolled, zoomed or resized over the same scene: none of the old pixels are kept, but the index
+  // still tells which figures reach the new view, so the walk over every figure is not needed.
+  const bool moved = !SameImage(target, view, sceneSize, scene);
+  if (moved && (view.Identity() || !indexed_ || index_.Size() != scene.Figures.size() || indexSceneSize_ != sceneSize))
+    return full();
   std::vector<int> figures = touched;
   const Basis now = BasisOf(scene, state, options);
   if (!(basis_ == now)) {
@@ -212,6 +218,20 @@ PaintResult ScenePainter::RedrawViewChanged(QImage& target, const SceneView& vie
   // several, only the whole walk gets that order right.
   if (options.CaretShown && selected_.size() > 1) return full();
 
+  if (moved) {
+    PaintViewArea(target, view, sceneSize, target.rect(), scene, state, options);
+    WriteBackSelected(scene, state, options);
+    basis_ = now;
+    image_ = target.constBits();
+    imageSize_ = target.size();
+    imageView_ = view;
+    imageSceneSize_ = sceneSize;
+    if (repainted != nullptr) *repainted = target.rect();
+    PaintResult result;
+    result.LastSelected = selected_.empty() ? -1 : selected_.back();
+    return result;
+  }
+
   // Areas that meet become one, so that no pixel is painted twice.
   const QRect image = target.rect();
   for (QRect& a : areas) a = (view.Identity() || a.isEmpty() ? a : TargetArea(view, a)).intersected(image);
@@ -258,30 +278,33 @@ void ScenePainter::RepaintArea(QImage& bitmap, const QRect& area, stScena& scene
   for (int i : found_) korvan::DrawFigure(ctx, scene.Figures[static_cast<std::size_t>(i)]);
 }
 
+void ScenePainter::PaintViewArea(QImage& image, const SceneView& view, QSize sceneSize, const QRect& area,
+                                 stScena& scene, EditorState& state, const PaintOptions& options) {
+  const QRect reach = SceneReach(view, area);
+  QPainter p(&image);
+  Prepare(p);
+  ClearSceneBitmap(p, image.size(), scene, state, area);
+  if (state.GridEnabled) {
+    p.setWorldTransform(view.Transform());
+    DrawGrid(p, sceneSize.width(), sceneSize.height(), state, reach, 1 / std::min(view.Scale, 1.0));
+    p.resetTransform();
+  }
+  Canvas canvas(p, image, cache_, QRect(), view);
+  canvas.CullOutside(reach);
+  canvas.PenColor = state.BackgroundColor;
+  canvas.BrushColor = state.BackgroundColor;
+  PaintContext ctx{canvas, state, scene.BackgroundColor, options, true};
+  index_.Query(reach, found_);
+  for (int i : found_) korvan::DrawFigure(ctx, scene.Figures[static_cast<std::size_t>(i)]);
+}
+
 bool ScenePainter::RepaintViewArea(QImage& target, const SceneView& view, QSize sceneSize, const QRect& area,
                                    stScena& scene, EditorState& state, const PaintOptions& options) {
   if (scratch_.size() != target.size() || scratch_.format() != target.format()) {
     scratch_ = QImage(target.size(), target.format());
     if (scratch_.isNull()) return false;
   }
-  const QRect reach = SceneReach(view, area);
-  {
-    QPainter p(&scratch_);
-    Prepare(p);
-    ClearSceneBitmap(p, target.size(), scene, state, area);
-    if (state.GridEnabled) {
-      p.setWorldTransform(view.Transform());
-      DrawGrid(p, sceneSize.width(), sceneSize.height(), state, reach, 1 / std::min(view.Scale, 1.0));
-      p.resetTransform();
-    }
-    Canvas canvas(p, scratch_, cache_, QRect(), view);
-    canvas.CullOutside(reach);
-    canvas.PenColor = state.BackgroundColor;
-    canvas.BrushColor = state.BackgroundColor;
-    PaintContext ctx{canvas, state, scene.BackgroundColor, options, true};
-    index_.Query(reach, found_);
-    for (int i : found_) korvan::DrawFigure(ctx, scene.Figures[static_cast<std::size_t>(i)]);
-  }
+  PaintViewArea(scratch_, view, sceneSize, area, scene, state, options);
   const qsizetype pixel = target.depth() / 8;
   const auto row = static_cast<std::size_t>(area.width() * pixel);
   for (int y = area.top(); y <= area.bottom(); ++y)

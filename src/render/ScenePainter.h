@@ -82,6 +82,9 @@ class ScenePainter {
   // been a whole RedrawView (or RedrawViewChanged) of this view and scene size into this target.
   // The repainted part is in target pixels. Each area is painted onto a scratch image of the
   // target's size without a clip, so the rasteriser meets every edge as the whole repaint does.
+  // When only the view or the target changed since (a scroll, a zoom, a resize) over a scene this
+  // painter walked, the whole target is painted with just the figures reaching it, found through
+  // the index, rather than by a walk over every figure.
   PaintResult RedrawViewChanged(QImage& target, const SceneView& view, QSize sceneSize, stScena& scene,
                                 EditorState& state, const PaintOptions& options, const std::vector<int>& touched,
                                 QRect* repainted = nullptr);
@@ -131,6 +134,10 @@ class ScenePainter {
   // selected figures it did not paint: their marks, the caret's line and column, the mark colour.
   void RepaintArea(QImage& bitmap, const QRect& area, stScena& scene, EditorState& state,
                    const PaintOptions& options);
+  // The figures meeting area (pixels of image, seen through view) painted into image with no clip,
+  // as the whole repaint paints them there.
+  void PaintViewArea(QImage& image, const SceneView& view, QSize sceneSize, const QRect& area, stScena& scene,
+                     EditorState& state, const PaintOptions& options);
   // The same through a view: area (target pixels) painted onto scratch_ and copied into target.
   // False when there is no memory for the scratch image.
   bool RepaintViewArea(QImage& target, const SceneView& view, QSize sceneSize, const QRect& area,
@@ -145,6 +152,7 @@ class ScenePainter {
   std::vector<int> selected_;  // the selected figures at the last repaint, in list order
   Basis basis_;
   bool indexed_ = false;        // index_ and selected_ describe the figures of the last repaint
+  QSize indexSceneSize_;        // the scene image size index_ was laid over
   const void* image_ = nullptr;  // the image the last whole repaint filled
   QSize imageSize_;
   SceneView imageView_;  // how that repaint saw the scene

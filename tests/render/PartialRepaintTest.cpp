@@ -140,7 +140,7 @@ void ReplayRandomEdits(unsigned firstSeed, unsigned lastSeed, const std::functio
     std::vector<stFigure> figures;
     for (int k = 0; k < d(5, 45); ++k) figures.push_back(RandomFigure(d, kW, kH, picture));
     const ColorRef background = d.Chance(50) ? kWhite : static_cast<ColorRef>(d(0, 0xFFFFFF));
-    const Looking at = look(d);
+    Looking at = look(d);
     const bool viewed = !at.target.isEmpty();
     Trial partial = NewTrial(figures, kW, kH, background, d.Chance(40));
     QImage viewImage(viewed ? at.target : QSize(), QImage::Format_RGB32);
@@ -153,6 +153,12 @@ void ReplayRandomEdits(unsigned firstSeed, unsigned lastSeed, const std::functio
     PaintOptions options;
     painter.RedrawView(target, at.view, sceneSize, partial.scene, partial.state, options);
     for (int step = 0; step < 30; ++step) {
+      // Now and then the canvas is scrolled, zoomed or resized as well: the whole view is painted
+      // again, from the index.
+      if (viewed && d.Chance(15)) {
+        at = look(d);
+        if (viewImage.size() != at.target || d.Chance(30)) viewImage = QImage(at.target, QImage::Format_RGB32);
+      }
       const std::vector<int> touched = RandomEdit(d, partial.scene.Figures, kW, kH);
       // Now and then the press starts or ends, or the caret shows: the painter must notice.
       if (d.Chance(10)) options.MousePressed = !options.MousePressed, options.DragExisting = d.Chance(50);
@@ -210,7 +216,8 @@ TEST(PartialRepaint, RandomEditsPaintWhatAFullRepaintPaints) {
 }
 
 // Zoomed and high-density canvases (the zoom steps times screen ratios of 1, 1.25 and 2), each
-// showing a part of the scene scrolled to somewhere, or all of it with background beyond.
+// showing a part of the scene scrolled to somewhere, or all of it with background beyond, and
+// moved to another view of that kind now and then.
 TEST(PartialRepaint, RandomEditsThroughAViewPaintWhatAFullRepaintPaints) {
   ReplayRandomEdits(41, 140, [](Dice& d) {
     static constexpr double kRatios[] = {1, 1.25, 2};
