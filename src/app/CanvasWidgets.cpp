@@ -23,7 +23,7 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
     return;
   }
   // Scrolled or resized since: the part now visible is painted through the view.
-  if (!form_->ViewCovers(r)) form_->PaintView();
+  if (!form_->ViewCovers(r)) form_->PaintMovedView();
   p.drawImage(form_->ViewTopLeft(), form_->ViewImage());
 }
 

@@ -463,6 +463,7 @@ void TKorvanForm1::FollowMouseAfterScroll() {
 
 void TKorvanForm1::DocumentChanged(SchemeChanges what) {
   if (destroyed_) return;
+  viewCurrent_ = false;
   // Any other change ends the arrow keys' step: the next repeat takes a step of its own.
   if (!nudging_) nudgeMerges_ = false;
   // Another scheme: nothing shown of the last one's figures stays (mouse point, size, magnifier,

@@ -116,6 +116,9 @@ class TKorvanForm1 : public QMainWindow {
   // painted, only what they covered and cover is repainted. Returns the canvas rectangle (widget
   // coordinates) that changed.
   QRect PaintView(const std::vector<int>* touched = nullptr);
+  // The canvas was scrolled, zoomed or resized: the visible part painted again, from the figures
+  // that reach it alone while the view's painter has seen every change of the scheme.
+  void PaintMovedView();
   // Whether the painted view holds the canvas rectangle (widget coordinates) as it should look now.
   bool ViewCovers(const QRect& rect) const;
   const QImage& ViewImage() const { return viewImage_; }
@@ -526,6 +529,9 @@ class TKorvanForm1 : public QMainWindow {
   // The view has a painter of its own: each painter repaints only what changed in the image it
   // painted last, and the magnifier reads the 1:1 image between the view's repaints.
   ScenePainter viewPainter_;
+  // viewPainter_ has painted every change of the scheme (false from a change until the view is
+  // painted again), so the figures it indexed are the figures as they stand.
+  bool viewCurrent_ = false;
   // A large scheme was just opened: its first frame paints what it shows first, and the figure
   // list is filled after it.
   bool shownPartFirst_ = false;

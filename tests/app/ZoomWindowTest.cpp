@@ -346,5 +346,74 @@ TEST_F(ZoomWindow, AZoomedDragRepaintsItsAreaAsAFullRepaintWould) {
   canvas_->removeEventFilter(&areas);
 }
 
+// Scrolling and zooming paint the view from the figures that reach it: after each, the screen
+// shows what a repaint of the whole view shows, also when the scheme changed while the canvas was
+// not seen through a view.
+TEST_F(ZoomWindow, AScrolledOrZoomedViewShowsWhatAWholeRepaintShows) {
+  std::vector<stFigure> figures;
+  for (int k = 0; k < 40; ++k) {
+    stFigure f;
+    f.Vid = static_cast<std::uint8_t>(k % 5 == 4 ? FigureKind::Ellipse : k % 5 == 3 ? FigureKind::Line : FigureKind::Rectangle);
+    f.X0 = 15 + (k % 8) * 70, f.Y0 = 20 + (k / 8) * 60, f.X1 = f.X0 + 50 + k % 3 * 9, f.Y1 = f.Y0 + 30 + k % 4 * 7;
+    f.ShowStrelki = k % 2 == 0;
+    f.Width = 2.5, f.Height = 1.2;
+    if (k % 3 == 0) f.Text = QStringLiteral("Стена %1").arg(k);
+    f.Guid = QStringLiteral("g%1").arg(k);
+    figures.push_back(f);
+  }
+  Start(figures);
+  // The visible part (widget coordinates) painted whole by a painter of its own.
+  const auto wholeRepaint = [&](const QRect& visible) {
+    const double zoom = form_->Zoom(), ratio = Ratio();
+    QImage image(QSize(static_cast<int>(std::ceil(visible.width() * ratio)), static_cast<int>(std::ceil(visible.height() * ratio))),
+                 QImage::Format_RGB32);
+    stScena scene = form_->Document().Scene();
+    EditorState state = form_->Document().State();
+    ScenePainter().RedrawView(image, SceneView{zoom * ratio, QPointF(visible.topLeft()) / zoom}, form_->SceneBitmap.size(),
+                              scene, state, form_->PaintState);
+    image.setDevicePixelRatio(ratio);
+    return image;
+  };
+  const auto check = [&](const std::string& where) {
+    (void)Screen();  // the canvas paints what it shows
+    ASSERT_EQ(form_->ViewImage(), wholeRepaint(form_->VisibleCanvasRect())) << where;
+  };
+  // Qt draws a glyph the first time it is needed at a new scale and offset a shade differently from
+  // its cached copy: the reference is painted first, so that both draw from the cache.
+  const auto scrollTo = [&](int x, int y) {
+    auto* area = Child<QScrollArea>("ScrollBox1");
+    x = std::min(x, area->horizontalScrollBar()->maximum());
+    y = std::min(y, area->verticalScrollBar()->maximum());
+    const QRect visible = form_->VisibleCanvasRect();
+    (void)wholeRepaint(QRect(QPoint(x, y), visible.size()));
+    ScrollTo(x, y);
+    ASSERT_EQ(form_->VisibleCanvasRect().topLeft(), QPoint(x, y));
+    check("scrolled to " + std::to_string(x) + "," + std::to_string(y));
+  };
+  const auto move = [&](int index, int dx, int dy) {
+    form_->Document().Change(SchemeChange::Figures, [&](stScena& scene, FormulaGrid&) {
+      stFigure& f = scene.Figures[static_cast<std::size_t>(index)];
+      f.X0 += dx, f.X1 += dx, f.Y0 += dy, f.Y1 += dy;
+    }, {index});
+  };
+  form_->SetZoom(2);
+  check("zoomed in");
+  for (const QPoint to : {QPoint(150, 90), QPoint(0, 0), QPoint(310, 205), QPoint(37, 211), QPoint(38, 211)})
+    scrollTo(to.x(), to.y());
+  move(9, 25, 0);
+  check("a figure moved");
+  scrollTo(120, 60);
+  // At 100 % on a screen of ratio 1 the scene image itself is shown, and the view's painter does
+  // not see what changes there: a figure moves into the view from beyond it.
+  form_->SetZoom(1);
+  move(39, -450, -220);
+  form_->SetZoom(2);
+  scrollTo(0, 0);
+  form_->SetZoom(0.5);
+  check("zoomed out");
+  form_->SetZoom(3);
+  scrollTo(400, 300);
+}
+
 }  // namespace
 }  // namespace korvan::test

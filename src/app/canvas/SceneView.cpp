@@ -153,6 +153,7 @@ QRect TKorvanForm1::PaintView(const std::vector<int>* touched) {
   if (viewImage_.size() != size) viewImage_ = QImage(size, QImage::Format_RGB32);
   if (viewImage_.isNull()) {
     viewArea_ = QRect();
+    viewCurrent_ = false;
     return visible;
   }
   // Painted in device pixels (a painter on an image of another ratio would scale once more), then
@@ -169,11 +170,17 @@ QRect TKorvanForm1::PaintView(const std::vector<int>* touched) {
   });
   viewImage_.setDevicePixelRatio(dpr);
   viewArea_ = visible;
+  viewCurrent_ = true;
   if (repainted.isEmpty()) return {};
   return QRectF(QPointF(repainted.topLeft()) / dpr, QSizeF(repainted.size()) / dpr)
       .toAlignedRect()
       .translated(visible.topLeft())
       .intersected(visible);
+}
+
+void TKorvanForm1::PaintMovedView() {
+  static const std::vector<int> kNothingChanged;
+  PaintView(viewCurrent_ ? &kNothingChanged : nullptr);
 }
 
 bool TKorvanForm1::ViewCovers(const QRect& rect) const {
@@ -192,7 +199,8 @@ void TKorvanForm1::SetZoom(double zoom, std::optional<QPointF> anchor) {
     PaintBox1->setFixedSize(CanvasSizeAt(SceneBitmap.size(), zoom_));
     ScrollBox1->horizontalScrollBar()->setValue(static_cast<int>(std::lround(next.x())));
     ScrollBox1->verticalScrollBar()->setValue(static_cast<int>(std::lround(next.y())));
-    RedrawScene(0);
+    static const std::vector<int> kNothingChanged;
+    RedrawScene(0, viewCurrent_ ? &kNothingChanged : nullptr);
   }
   ZoomLabel1->setText(ZoomText(zoom_));
   Act("ZoomInItem1")->setEnabled(zoom_ < kMaxZoom);
