@@ -250,6 +250,38 @@ void DragStepAtScale(benchmark::State& state, bool whole, bool sameNeighbourhood
   }
 }
 
+// One scroll step of a canvas zoomed to 150 % (a view of 1366 x 768 target pixels over the
+// SameNeighbourhood scene, moved 40 pixels right or back): BM_ScrollStepZoomed/N paints it from
+// the figures that reach the view (RedrawViewChanged over an unchanged scene),
+// BM_ScrollStepZoomedWhole/N walks every figure (RedrawView), as every scroll was painted before.
+void ScrollStep(benchmark::State& state, bool whole) {
+  const int count = static_cast<int>(state.range(0));
+  stScena scene = ScaledScene(count, true);
+  korvan::EditorState editor;
+  editor.ImageWidth = 3000;
+  editor.ImageHeight = 2000;
+  const QSize sceneSize(editor.ImageWidth, editor.ImageHeight);
+  QImage target(1366, 768, QImage::Format_RGB32);
+  korvan::ScenePainter painter;
+  const korvan::PaintOptions options;
+  korvan::SceneView view{1.5, QPointF(100, 100)};
+  painter.RedrawView(target, view, sceneSize, scene, editor, options);
+  const std::vector<int> nothing;
+  int step = 0;
+  for (auto _ : state) {
+    view.Origin.setX(100 + (++step % 2) * 40 / 1.5);
+    if (whole)
+      painter.RedrawView(target, view, sceneSize, scene, editor, options);
+    else
+      painter.RedrawViewChanged(target, view, sceneSize, scene, editor, options, nothing);
+    benchmark::DoNotOptimize(target.constBits());
+  }
+}
+void BM_ScrollStepZoomed(benchmark::State& state) { ScrollStep(state, false); }
+void BM_ScrollStepZoomedWhole(benchmark::State& state) { ScrollStep(state, true); }
+BENCHMARK(BM_ScrollStepZoomed)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollStepZoomedWhole)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
 // The first repaint of a freshly read scheme (a new painter, nothing cached): of the whole 3000 x
 // 2000 image, and of the part a window of 1366 x 768 shows first (the walk still records every
 // figure's extent and writes back what hit-testing reads).
