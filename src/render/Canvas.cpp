@@ -259,6 +259,11 @@ Canvas::Canvas(QPainter& painter, QImage& image, PaintCache& cache, const QRect&
     snapped_ = true;
     viewTransform_ = view.Transform();
     viewInverse_ = viewTransform_.inverted();
+    // Hatches go through the view like the rest of the drawing: laid from the scene's corner and
+    // enlarged with it, they stay with the drawing when the view scrolls, and a zoomed or
+    // high-density canvas shows them as the scene image does (Qt lays them in target pixels from
+    // an origin of its own otherwise).
+    p_.setRenderHint(QPainter::NonCosmeticBrushPatterns, true);
     viewScale_ = view.Scale;
     if (imageClip != whole) p_.setClipRect(imageClip);
     p_.setWorldTransform(viewTransform_);

@@ -18,6 +18,7 @@
 #include <QStaticText>
 #include <QString>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -71,7 +72,14 @@ struct SceneView {
   QPointF Origin;
   bool Identity() const { return Scale == 1 && Origin.isNull(); }
   QTransform Transform() const {
-    return QTransform(Scale, 0, 0, Scale, -Origin.x() * Scale, -Origin.y() * Scale);
+    // A canvas scrolled by whole target pixels has an origin of a whole number of them, up to the
+    // rounding of dividing by the scale and multiplying again; taken whole, the patterns and edges
+    // the rasteriser samples come out alike at every scroll position.
+    const auto whole = [](double v) {
+      const double r = std::round(v);
+      return std::abs(v - r) < 1e-7 ? r : v;
+    };
+    return QTransform(Scale, 0, 0, Scale, whole(-Origin.x() * Scale), whole(-Origin.y() * Scale));
   }
 };
 

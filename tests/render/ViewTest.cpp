@@ -86,6 +86,32 @@ TEST(RenderView, AOnePixelLineAt200PercentIsTwoTargetPixelsWide) {
   EXPECT_EQ(v.image.pixel(120, 40), qRgb(255, 255, 255));  // the end point is left out
 }
 
+// A scrolled view shows the hatches where the unscrolled one showed them: the pattern keeps to
+// the scene, so the part of the canvas the screen moves and the strip painted anew meet without a
+// seam.
+TEST(RenderView, HatchesKeepToTheSceneWhenTheViewScrolls) {
+  std::vector<stFigure> figures;
+  for (std::uint8_t style = 2; style <= 7; ++style) {
+    stFigure f = Fig(FigureKind::Rectangle, 5 + (style - 2) * 30, 10, 32 + (style - 2) * 30, 90, 1);
+    f.BrushStyle = style;
+    f.BrushColor = kBlue;
+    figures.push_back(f);
+  }
+  const Painted one = test::Paint(figures, 190, 100);
+  for (const double scale : {1.5, 2.0, 3.0}) {
+    const QSize target(200, 150);
+    const Viewed here = PaintView(one, SceneView{scale, QPointF(4, 2)}, target);
+    for (const QPoint by : {QPoint(3, 0), QPoint(0, 5), QPoint(7, 11)}) {
+      const Viewed there = PaintView(one, SceneView{scale, QPointF(4 + by.x() / scale, 2 + by.y() / scale)}, target);
+      int wrong = 0;
+      for (int y = 0; y + by.y() < target.height(); ++y)
+        for (int x = 0; x + by.x() < target.width(); ++x)
+          wrong += there.image.pixel(x, y) != here.image.pixel(x + by.x(), y + by.y());
+      EXPECT_EQ(wrong, 0) << "scale " << scale << " scrolled by " << by.x() << "," << by.y();
+    }
+  }
+}
+
 // A scrolled part of a zoomed view, painted alone or with a clip, is that part of the whole view;
 // and the scene is written back as by the 1:1 repaint, whatever the view.
 TEST(RenderView, APartOfTheViewIsThatPartOfTheWholeAndWritesTheSceneBackAlike) {
