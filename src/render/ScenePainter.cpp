@@ -271,10 +271,16 @@ void ScenePainter::RepaintArea(QImage& bitmap, const QRect& area, stScena& scene
   ClearSceneBitmap(p, bitmap.size(), scene, state);
   if (state.GridEnabled) DrawGrid(p, bitmap.width(), bitmap.height(), state, area);
   Canvas canvas(p, bitmap, cache_, area);
+  PaintFiguresMeeting(canvas, area, scene, state, options);
+}
+
+void ScenePainter::PaintFiguresMeeting(Canvas& canvas, const QRect& reach, stScena& scene, EditorState& state,
+                                       const PaintOptions& options) {
+  // What the clear left on the canvas.
   canvas.PenColor = state.BackgroundColor;
   canvas.BrushColor = state.BackgroundColor;
   PaintContext ctx{canvas, state, scene.BackgroundColor, options, true};
-  index_.Query(area, found_);
+  index_.Query(reach, found_);
   for (int i : found_) korvan::DrawFigure(ctx, scene.Figures[static_cast<std::size_t>(i)]);
 }
 
@@ -291,11 +297,7 @@ void ScenePainter::PaintViewArea(QImage& image, const SceneView& view, QSize sce
   }
   Canvas canvas(p, image, cache_, QRect(), view);
   canvas.CullOutside(reach);
-  canvas.PenColor = state.BackgroundColor;
-  canvas.BrushColor = state.BackgroundColor;
-  PaintContext ctx{canvas, state, scene.BackgroundColor, options, true};
-  index_.Query(reach, found_);
-  for (int i : found_) korvan::DrawFigure(ctx, scene.Figures[static_cast<std::size_t>(i)]);
+  PaintFiguresMeeting(canvas, reach, scene, state, options);
 }
 
 bool ScenePainter::RepaintViewArea(QImage& target, const SceneView& view, QSize sceneSize, const QRect& area,

@@ -134,6 +134,9 @@ class ScenePainter {
   // selected figures it did not paint: their marks, the caret's line and column, the mark colour.
   void RepaintArea(QImage& bitmap, const QRect& area, stScena& scene, EditorState& state,
                    const PaintOptions& options);
+  // The figures whose extents meet reach (scene pixels) drawn on canvas in list order, after a clear.
+  void PaintFiguresMeeting(Canvas& canvas, const QRect& reach, stScena& scene, EditorState& state,
+                           const PaintOptions& options);
   // The figures meeting area (pixels of image, seen through view) painted into image with no clip,
   // as the whole repaint paints them there.
   void PaintViewArea(QImage& image, const SceneView& view, QSize sceneSize, const QRect& area, stScena& scene,
