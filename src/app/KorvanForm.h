@@ -119,6 +119,9 @@ class TKorvanForm1 : public QMainWindow {
   // The canvas was scrolled, zoomed or resized: the visible part painted again, from the figures
   // that reach it alone while the view's painter has seen every change of the scheme.
   void PaintMovedView();
+  // What a scroll, zoom or resize changed for the view's painter: no figure while it has seen every
+  // change of the scheme, otherwise unknown (a whole repaint).
+  const std::vector<int>* ViewMoveChanges() const;
   // Whether the painted view holds the canvas rectangle (widget coordinates) as it should look now.
   bool ViewCovers(const QRect& rect) const;
   const QImage& ViewImage() const { return viewImage_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "model/ColorRef.h"
 #include "render/FigureDrawing.h"
@@ -134,10 +135,7 @@ PaintResult ScenePainter::RedrawView(QImage& target, const SceneView& view, QSiz
   indexed_ = true;
   basis_ = BasisOf(scene, state, options);
   if (!clip.isValid()) {
-    image_ = target.constBits();
-    imageSize_ = target.size();
-    imageView_ = view;
-    imageSceneSize_ = sceneSize;
+    KeepImage(target, view, sceneSize);
   } else if (!view.Identity() || image_ != target.constBits() || !imageView_.Identity()) {
     // A clipped repaint through a view is not kept track of; one at 1:1 paints what the whole
     // repaint would, so the image it went into stays as good as it was.
@@ -218,20 +216,26 @@ PaintResult ScenePainter::RedrawViewChanged(QImage& target, const SceneView& vie
   // several, only the whole walk gets that order right.
   if (options.CaretShown && selected_.size() > 1) return full();
 
+  QRect all = target.rect();
   if (moved) {
-    PaintViewArea(target, view, sceneSize, target.rect(), scene, state, options);
-    WriteBackSelected(scene, state, options);
-    basis_ = now;
-    image_ = target.constBits();
-    imageSize_ = target.size();
-    imageView_ = view;
-    imageSceneSize_ = sceneSize;
-    if (repainted != nullptr) *repainted = target.rect();
-    PaintResult result;
-    result.LastSelected = selected_.empty() ? -1 : selected_.back();
-    return result;
+    PaintViewArea(target, view, sceneSize, all, scene, state, options);
+    KeepImage(target, view, sceneSize);
+  } else {
+    const std::optional<QRect> painted = RepaintAreas(target, view, sceneSize, std::move(areas), scene, state, options);
+    if (!painted) return full();
+    all = *painted;
   }
+  WriteBackSelected(scene, state, options);
+  basis_ = now;
+  if (repainted != nullptr) *repainted = all;
+  PaintResult result;
+  result.LastSelected = selected_.empty() ? -1 : selected_.back();
+  return result;
+}
 
+std::optional<QRect> ScenePainter::RepaintAreas(QImage& target, const SceneView& view, QSize sceneSize,
+                                                std::vector<QRect> areas, stScena& scene, EditorState& state,
+                                                const PaintOptions& options) {
   // Areas that meet become one, so that no pixel is painted twice.
   const QRect image = target.rect();
   for (QRect& a : areas) a = (view.Identity() || a.isEmpty() ? a : TargetArea(view, a)).intersected(image);
@@ -251,15 +255,17 @@ PaintResult ScenePainter::RedrawViewChanged(QImage& target, const SceneView& vie
     if (view.Identity())
       RepaintArea(target, a, scene, state, options);
     else if (!RepaintViewArea(target, view, sceneSize, a, scene, state, options))
-      return full();
+      return std::nullopt;
     all |= a;
   }
-  WriteBackSelected(scene, state, options);
-  basis_ = now;
-  if (repainted != nullptr) *repainted = all;
-  PaintResult result;
-  result.LastSelected = selected_.empty() ? -1 : selected_.back();
-  return result;
+  return all;
+}
+
+void ScenePainter::KeepImage(const QImage& target, const SceneView& view, QSize sceneSize) {
+  image_ = target.constBits();
+  imageSize_ = target.size();
+  imageView_ = view;
+  imageSceneSize_ = sceneSize;
 }
 
 void ScenePainter::RepaintArea(QImage& bitmap, const QRect& area, stScena& scene, EditorState& state,

@@ -29,6 +29,8 @@
 #include <QPainter>
 #include <QStringList>
 
+#include <optional>
+
 #include "model/EditorState.h"
 #include "model/Scene.h"
 #include "render/Canvas.h"
@@ -130,6 +132,13 @@ class ScenePainter {
   // That, and the basis is as it was.
   bool Unchanged(const QImage& target, const SceneView& view, QSize sceneSize, const stScena& scene,
                  const EditorState& state, const PaintOptions& options) const;
+  // The areas (scene pixels) mapped to target pixels, merged where they meet and each repainted;
+  // their union in target pixels (empty when none needed it); nothing when there was no memory
+  // for the scratch image.
+  std::optional<QRect> RepaintAreas(QImage& target, const SceneView& view, QSize sceneSize, std::vector<QRect> areas,
+                                    stScena& scene, EditorState& state, const PaintOptions& options);
+  // From now on target holds what a whole repaint of view gives.
+  void KeepImage(const QImage& target, const SceneView& view, QSize sceneSize);
   // The figures meeting area painted into it, then what the full repaint writes back for the
   // selected figures it did not paint: their marks, the caret's line and column, the mark colour.
   void RepaintArea(QImage& bitmap, const QRect& area, stScena& scene, EditorState& state,

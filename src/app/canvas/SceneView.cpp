@@ -178,10 +178,12 @@ QRect TKorvanForm1::PaintView(const std::vector<int>* touched) {
       .intersected(visible);
 }
 
-void TKorvanForm1::PaintMovedView() {
+const std::vector<int>* TKorvanForm1::ViewMoveChanges() const {
   static const std::vector<int> kNothingChanged;
-  PaintView(viewCurrent_ ? &kNothingChanged : nullptr);
+  return viewCurrent_ ? &kNothingChanged : nullptr;
 }
+
+void TKorvanForm1::PaintMovedView() { PaintView(ViewMoveChanges()); }
 
 bool TKorvanForm1::ViewCovers(const QRect& rect) const {
   return !viewArea_.isEmpty() && viewArea_.contains(rect) &&
@@ -199,8 +201,7 @@ void TKorvanForm1::SetZoom(double zoom, std::optional<QPointF> anchor) {
     PaintBox1->setFixedSize(CanvasSizeAt(SceneBitmap.size(), zoom_));
     ScrollBox1->horizontalScrollBar()->setValue(static_cast<int>(std::lround(next.x())));
     ScrollBox1->verticalScrollBar()->setValue(static_cast<int>(std::lround(next.y())));
-    static const std::vector<int> kNothingChanged;
-    RedrawScene(0, viewCurrent_ ? &kNothingChanged : nullptr);
+    RedrawScene(0, ViewMoveChanges());
   }
   ZoomLabel1->setText(ZoomText(zoom_));
   Act("ZoomInItem1")->setEnabled(zoom_ < kMaxZoom);
