@@ -484,6 +484,8 @@ class TKorvanForm1 : public QMainWindow {
   bool CaretBlinkOn() const;
   // A key reaching the canvas' focus edit; true when in-place editing or the selected figure took it.
   bool CanvasKeyPress(QKeyEvent* event);
+  // The canvas' focus edit lost the keyboard.
+  void CanvasKeyboardLeft();
   // After a scroll, what a mouse move over the canvas would do at the cursor's new scene point.
   void FollowMouseAfterScroll();
   // Keys for the selected figure while the canvas has the keyboard and nothing is typed in place:

@@ -430,6 +430,57 @@ TEST_F(PropertyPanelWindowTest, TheBlinkShowsTheCaretFromTheFirstTick) {
   EXPECT_EQ(left, 0);
 }
 
+// The caret is drawn only while the canvas has the keyboard; the blink stops when it leaves, so
+// leaving takes the caret off there and then.
+TEST_F(PropertyPanelWindowTest, TheCaretGoesWhenTheKeyboardLeavesTheCanvas) {
+  Start();
+  Tool("TextSpeedButton1");
+  Drag(10, 10, 300, 100);
+  Keys(QStringLiteral("ab"));  // a key shows the caret at once
+  ASSERT_TRUE(form_->TextEditingActive());
+  ASSERT_EQ(form_->Timer1Tag, 1);
+  const auto withoutCaret = [&] {
+    QImage image = form_->SceneImage().copy();
+    stScena scene = form_->Document().Scene();
+    EditorState state = form_->Document().State();
+    PaintOptions options = form_->PaintState;
+    options.CaretShown = false;
+    ScenePainter().RedrawScene(image, scene, state, options);
+    return image;
+  };
+  ASSERT_NE(form_->SceneImage(), withoutCaret()) << "the caret is drawn while typing";
+  Key(Qt::Key_Tab);
+  ASSERT_NE(QApplication::focusWidget(), Child<QWidget>("PaintBoxFocusEdit1"));
+  EXPECT_EQ(form_->SceneImage(), withoutCaret());
+  // Back on the canvas the typing goes on where it was.
+  Child<QWidget>("PaintBoxFocusEdit1")->setFocus(Qt::TabFocusReason);
+  Keys(QStringLiteral("c"));
+  EXPECT_EQ(Figures()[0].Text, QStringLiteral("abc"));
+}
+
+// Esc closes the window from any of its controls, the canvas taking typed text included, through
+// the question whether to save.
+TEST_F(PropertyPanelWindowTest, EscapeWhileTypingOnTheCanvasClosesThroughTheSaveQuestion) {
+  Start();
+  Tool("TextSpeedButton1");
+  Drag(10, 10, 300, 100);
+  Keys(QStringLiteral("ab"));
+  ASSERT_TRUE(form_->TextEditingActive());
+  prompter_.QueueAnswer(Answer::Cancel);
+  Key(Qt::Key_Escape);
+  QCoreApplication::processEvents();  // the window closes once the key has been delivered
+  ASSERT_EQ(prompter_.shown.size(), 1);
+  EXPECT_EQ(prompter_.shown[0].text, QStringLiteral("Сохранить схему?"));
+  EXPECT_TRUE(form_->isVisible());
+  // "Отмена" keeps the typing going, Esc having typed nothing.
+  Keys(QStringLiteral("c"));
+  EXPECT_EQ(Figures()[0].Text, QStringLiteral("abc"));
+  prompter_.QueueAnswer(Answer::No);
+  Key(Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(form_->isVisible());
+}
+
 // Every tool whose figure has a filled form, the arrows included, shows that form while the fill
 // box says "filled"; the others keep their picture.
 TEST_F(PropertyPanelWindowTest, ToolPicturesFollowTheFillBox) {

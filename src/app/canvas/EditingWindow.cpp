@@ -146,11 +146,9 @@ bool TKorvanForm1::eventFilter(QObject* watched, QEvent* event) {
   if (ScrollBox1 && (watched == static_cast<QObject*>(PaintBox1) || watched == ScrollBox1->viewport()) &&
       CanvasViewportEvent(event))
     return true;
-  // The window sees every key of its controls first. Esc closes it when released, but only after
-  // its press reached this window: the release of an Esc that closed a menu or a dialog does not.
-  if (event->type() == QEvent::KeyPress && watched == PaintBoxFocusEdit1 &&
-      CanvasKeyPress(static_cast<QKeyEvent*>(event)))
-    return true;
+  // The window sees every key of its controls first, typing on the canvas included. Esc closes it
+  // when released, but only after its press reached this window: the release of an Esc that
+  // closed a menu or a dialog does not.
   if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
     auto* key = static_cast<QKeyEvent*>(event);
     auto* widget = qobject_cast<QWidget*>(watched);
@@ -163,6 +161,10 @@ bool TKorvanForm1::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   }
+  if (event->type() == QEvent::KeyPress && watched == PaintBoxFocusEdit1 &&
+      CanvasKeyPress(static_cast<QKeyEvent*>(event)))
+    return true;
+  if (event->type() == QEvent::FocusOut && watched == PaintBoxFocusEdit1) CanvasKeyboardLeft();
   return QMainWindow::eventFilter(watched, event);
 }
 
