@@ -210,6 +210,75 @@ stScena ScaledScene(int count, bool sameNeighbourhood) {
   return scene;
 }
 
+// What layers kept between drag steps could save on the crowded sheet (BM_DragStepAtScale's scene
+// and group): the figures after the dragged group painted once over black and once over white
+// show, per pixel of the group's areas (its boxes with room for dimension lines), whether they
+// fix it whatever lies below (both the same), leave it alone (black and white back) or blend it,
+// through smoothed text. Counters: the three shares of the areas' pixels, the share of 16-pixel
+// tiles holding a blended pixel, the figures after the group meeting the areas. The time is that
+// of the two paints and means nothing.
+void BM_CoverAboveDragged(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  stScena scene = ScaledScene(count, false);
+  const int dragged = count / 2, last = dragged + 3;
+  std::vector<QRect> areas;
+  for (int i = dragged; i <= last; ++i) {
+    const stFigure& f = scene.Figures[static_cast<std::size_t>(i)];
+    areas.push_back(QRect(QPoint(std::min(f.X0, f.X1), std::min(f.Y0, f.Y1)),
+                          QPoint(std::max(f.X0, f.X1), std::max(f.Y0, f.Y1)))
+                        .adjusted(-25, -25, 45, 45));
+  }
+  stScena above;
+  above.Figures.assign(scene.Figures.begin() + last + 1, scene.Figures.end());
+  int meeting = 0;
+  for (const stFigure& f : above.Figures) {
+    const QRect box(QPoint(std::min(f.X0, f.X1), std::min(f.Y0, f.Y1)), QPoint(std::max(f.X0, f.X1), std::max(f.Y0, f.Y1)));
+    meeting += std::any_of(areas.begin(), areas.end(), [&](const QRect& a) { return box.adjusted(-45, -45, 45, 45).intersects(a); });
+  }
+  korvan::EditorState editor;
+  editor.ImageWidth = 3000;
+  editor.ImageHeight = 2000;
+  editor.GridEnabled = false;
+  QImage black(editor.ImageWidth, editor.ImageHeight, QImage::Format_RGB32), white(black.size(), black.format());
+  const korvan::PaintOptions options;
+  for (auto _ : state) {
+    for (auto [image, background] : {std::pair{&black, 0x000000}, std::pair{&white, 0xFFFFFF}}) {
+      above.BackgroundColor = background;
+      korvan::ScenePainter().RedrawScene(*image, above, editor, options);
+    }
+  }
+  double fixed = 0, untouched = 0, blended = 0, pixels = 0, tiles = 0, blendedTiles = 0;
+  constexpr int kTile = 16;
+  for (const QRect& area : areas) {
+    const QRect a = area.intersected(black.rect());
+    for (int ty = a.top(); ty <= a.bottom(); ty += kTile)
+      for (int tx = a.left(); tx <= a.right(); tx += kTile) {
+        bool blends = false;
+        for (int y = ty; y <= std::min(ty + kTile - 1, a.bottom()); ++y)
+          for (int x = tx; x <= std::min(tx + kTile - 1, a.right()); ++x) {
+            const QRgb b = black.pixel(x, y) & 0xFFFFFF, w = white.pixel(x, y) & 0xFFFFFF;
+            ++pixels;
+            if (b == w) {
+              ++fixed;
+            } else if (b == 0 && w == 0xFFFFFF) {
+              ++untouched;
+            } else {
+              ++blended;
+              blends = true;
+            }
+          }
+        ++tiles;
+        blendedTiles += blends;
+      }
+  }
+  state.counters["fixed"] = fixed / pixels;
+  state.counters["untouched"] = untouched / pixels;
+  state.counters["blended"] = blended / pixels;
+  state.counters["blended_tiles"] = blendedTiles / tiles;
+  state.counters["above_meeting"] = meeting;
+}
+BENCHMARK(BM_CoverAboveDragged)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // With a scale other than 1 the step is seen through a zoomed canvas of 1366 x 768 centred on the
 // dragged figure (RedrawViewChanged, or RedrawView whole), as the window paints what it shows.
 void DragStepAtScale(benchmark::State& state, bool whole, bool sameNeighbourhood = false, double scale = 1) {
