@@ -88,7 +88,7 @@ bool TKorvanForm1::CanvasKeyPress(QKeyEvent* event) {
 void TKorvanForm1::CanvasKeyboardLeft() {
   // The blink stops with the keyboard leaving the canvas (Tab, a click on another control, another
   // window): the caret goes with it rather than staying drawn until the next repaint.
-  if (Timer1->isActive() && FindSelected() >= 0 && !CaretBlinkOn()) RedrawSelected();
+  if (Timer1 != nullptr && Timer1->isActive() && FindSelected() >= 0 && !CaretBlinkOn()) RedrawSelected();
 }
 
 void TKorvanForm1::EndTextEditing() {
