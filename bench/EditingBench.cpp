@@ -381,6 +381,42 @@ BENCHMARK(BM_DragStepSameNeighbourhood)->Arg(1000)->Arg(10000)->Arg(100000)->Uni
 BENCHMARK(BM_DragStepAtScale)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragStepWhole)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// A figure deleted and drawn again, as the painter takes it when told the places: the figure at
+// place 500 of the SameNeighbourhood scene removed and repainted by area, then appended at the end
+// and repainted by area (one iteration is both). BM_RemoveAppendWhole/N repaints both whole.
+void RemoveAppend(benchmark::State& state, bool whole) {
+  const int count = static_cast<int>(state.range(0));
+  stScena scene = ScaledScene(count, true);
+  korvan::EditorState editor;
+  editor.ImageWidth = 3000;
+  editor.ImageHeight = 2000;
+  QImage bitmap(editor.ImageWidth, editor.ImageHeight, QImage::Format_RGB32);
+  korvan::ScenePainter painter;
+  const korvan::PaintOptions options;
+  painter.RedrawScene(bitmap, scene, editor, options);
+  korvan::ListReshape removal, appending;
+  removal.Removed = {500};
+  appending.Appended = 1;
+  for (auto _ : state) {
+    stFigure f = std::move(scene.Figures[500]);
+    scene.Figures.erase(scene.Figures.begin() + 500);
+    if (whole)
+      painter.RedrawScene(bitmap, scene, editor, options);
+    else
+      painter.RedrawChanged(bitmap, scene, editor, options, {}, nullptr, &removal);
+    scene.Figures.push_back(std::move(f));
+    if (whole)
+      painter.RedrawScene(bitmap, scene, editor, options);
+    else
+      painter.RedrawChanged(bitmap, scene, editor, options, {}, nullptr, &appending);
+    benchmark::DoNotOptimize(bitmap.constBits());
+  }
+}
+void BM_RemoveAppend(benchmark::State& state) { RemoveAppend(state, false); }
+void BM_RemoveAppendWhole(benchmark::State& state) { RemoveAppend(state, true); }
+BENCHMARK(BM_RemoveAppend)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RemoveAppendWhole)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // The same drags on a canvas zoomed to 150 % and to 50 %: the view's areas, or the whole view.
 void BM_DragStepZoomedIn(benchmark::State& state) { DragStepAtScale(state, false, true, 1.5); }
 void BM_DragStepZoomedInWhole(benchmark::State& state) { DragStepAtScale(state, true, true, 1.5); }

@@ -40,6 +40,33 @@ void SceneIndex::Set(int figure, const QRect& extent) {
     for (int cx = now.left; cx <= now.right; ++cx) Bucket(cx, cy).push_back(figure);
 }
 
+void SceneIndex::Reshape(const std::vector<int>& removed, int appended) {
+  // Each old place's new one, -1 for a removed figure.
+  std::vector<int> to(extents_.size());
+  int next = 0;
+  auto gone = removed.begin();
+  for (std::size_t i = 0; i < to.size(); ++i) {
+    if (gone != removed.end() && *gone == static_cast<int>(i)) {
+      to[i] = -1;
+      ++gone;
+    } else {
+      to[i] = next++;
+    }
+  }
+  for (std::vector<int>& b : buckets_) {
+    std::erase_if(b, [&](int f) { return to[static_cast<std::size_t>(f)] < 0; });
+    for (int& f : b) f = to[static_cast<std::size_t>(f)];
+  }
+  std::vector<QRect> kept;
+  kept.reserve(static_cast<std::size_t>(next + std::max(appended, 0)));
+  for (std::size_t i = 0; i < to.size(); ++i)
+    if (to[i] >= 0) kept.push_back(extents_[i]);
+  kept.resize(kept.size() + static_cast<std::size_t>(std::max(appended, 0)));
+  extents_ = std::move(kept);
+  seen_.assign(extents_.size(), 0);
+  query_ = 0;
+}
+
 void SceneIndex::Query(const QRect& area, std::vector<int>& figures) const {
   figures.clear();
   const Cells c = CellsOf(area);

@@ -22,6 +22,9 @@ class SceneIndex {
   const QRect& Extent(int figure) const { return extents_[static_cast<std::size_t>(figure)]; }
   // The figures whose extent meets area, in list order.
   void Query(const QRect& area, std::vector<int>& figures) const;
+  // The figures at the places removed (ascending, each within the list) taken out, those after
+  // them moved up, then appended empty extents added at the end.
+  void Reshape(const std::vector<int>& removed, int appended);
 
  private:
   static constexpr int kCell = 64;

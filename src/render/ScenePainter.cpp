@@ -147,24 +147,55 @@ PaintResult ScenePainter::RedrawView(QImage& target, const SceneView& view, QSiz
 
 PaintResult ScenePainter::RedrawChanged(QImage& bitmap, stScena& scene, EditorState& state,
                                         const PaintOptions& options, const std::vector<int>& touched,
-                                        QRect* repainted) {
-  return RedrawViewChanged(bitmap, SceneView(), bitmap.size(), scene, state, options, touched, repainted);
+                                        QRect* repainted, const ListReshape* reshape) {
+  return RedrawViewChanged(bitmap, SceneView(), bitmap.size(), scene, state, options, touched, repainted, reshape);
+}
+
+bool ScenePainter::FollowReshape(const ListReshape& reshape, const stScena& scene, std::vector<QRect>& areas) {
+  const std::vector<int>& removed = reshape.Removed;
+  const std::size_t before = index_.Size();
+  // An empty scene takes the window's background rather than its own: that is the whole image.
+  if (!indexed_ || reshape.Appended < 0 || before == 0 || scene.Figures.empty() || removed.size() > before ||
+      before - removed.size() + static_cast<std::size_t>(reshape.Appended) != scene.Figures.size())
+    return false;
+  for (std::size_t k = 0; k < removed.size(); ++k)
+    if (removed[k] < 0 || removed[k] >= static_cast<int>(before) || (k > 0 && removed[k] <= removed[k - 1]))
+      return false;
+  for (int r : removed) areas.push_back(index_.Extent(r));
+  index_.Reshape(removed, reshape.Appended);
+  std::vector<int> kept;
+  auto gone = removed.begin();
+  for (int s : selected_) {
+    while (gone != removed.end() && *gone < s) ++gone;
+    if (gone != removed.end() && *gone == s) continue;
+    kept.push_back(s - static_cast<int>(gone - removed.begin()));
+  }
+  selected_ = std::move(kept);
+  return true;
 }
 
 PaintResult ScenePainter::RedrawViewChanged(QImage& target, const SceneView& view, QSize sceneSize,
                                             stScena& scene, EditorState& state, const PaintOptions& options,
-                                            const std::vector<int>& touched, QRect* repainted) {
+                                            const std::vector<int>& touched, QRect* repainted,
+                                            const ListReshape* reshape) {
   const auto full = [&] {
     if (repainted != nullptr) *repainted = target.rect();
     return RedrawView(target, view, sceneSize, scene, state, options);
   };
   if (target.isNull()) return full();
+  std::vector<int> figures = touched;
+  std::vector<QRect> areas;
+  if (reshape != nullptr && (!reshape->Removed.empty() || reshape->Appended != 0)) {
+    // Places changed: the removed figures' old pixels are an area, the appended ones are measured
+    // as touched figures with nothing painted before.
+    if (!FollowReshape(*reshape, scene, areas)) return full();
+    for (int k = reshape->Appended; k > 0; --k) figures.push_back(static_cast<int>(scene.Figures.size()) - k);
+  }
   // Scrolled, zoomed or resized over the same scene: none of the old pixels are kept, but the index
   // still tells which figures reach the new view, so the walk over every figure is not needed.
   const bool moved = !SameImage(target, view, sceneSize, scene);
   if (moved && (view.Identity() || !indexed_ || index_.Size() != scene.Figures.size() || indexSceneSize_ != sceneSize))
     return full();
-  std::vector<int> figures = touched;
   const Basis now = BasisOf(scene, state, options);
   if (!(basis_ == now)) {
     // The caret shows only in the selected figures, and a press or its end changes the looks of
@@ -192,7 +223,6 @@ PaintResult ScenePainter::RedrawViewChanged(QImage& target, const SceneView& vie
     return full();
 
   // Each touched figure measured as it stands now; its old extent is what the image shows of it.
-  std::vector<QRect> areas;
   {
     QPainter p(&measureImage_);
     Canvas measure(p, measureImage_, cache_);

@@ -20,10 +20,11 @@
 //    state.StrelkiVidColor and StrelkiColor and each figure's own switch.
 //  - Measures, the figure list and the window surface stay with the window: RedrawScene returns
 //    which selected figure the measure panel shows, FigureNames gives the list.
-//  - After an edit that names the figures it changed, RedrawChanged repaints only the pixels those
-//    figures covered before and cover now, visiting only the figures that reach them (found
-//    through a SceneIndex of paint extents kept by every repaint). Its pixels and write-backs are
-//    those of RedrawScene; when it cannot be sure of that it repaints everything itself.
+//  - After an edit that names the figures it changed (and the places of those it removed and how
+//    many it appended), RedrawChanged repaints only the pixels those figures covered before and
+//    cover now, visiting only the figures that reach them (found through a SceneIndex of paint
+//    extents kept by every repaint). Its pixels and write-backs are those of RedrawScene; when it
+//    cannot be sure of that it repaints everything itself.
 
 #include <QImage>
 #include <QPainter>
@@ -54,6 +55,13 @@ struct PaintOptions {
   bool CaretShown = false;
 };
 
+// How an edit changed the figures' places in the list: the places (in the list before it,
+// ascending) of the figures it removed, then how many figures it appended at the end.
+struct ListReshape {
+  std::vector<int> Removed;
+  int Appended = 0;
+};
+
 struct PaintResult {
   // The last selected figure in list order, or -1: the one whose measures the panel shows.
   int LastSelected = -1;
@@ -76,9 +84,12 @@ class ScenePainter {
   // in are then repainted with the touched ones. Anything else — a first repaint, another bitmap
   // or size, a changed setting or option, a changed figure count — gets the full repaint. The
   // part of the image repainted is written to repainted when given (the whole image for a full
-  // repaint, empty when nothing needed it).
+  // repaint, empty when nothing needed it). With a reshape the edit also removed and appended
+  // figures as it says (touched then names places in the list after it; the appended figures need
+  // not be named): the removed figures' old pixels are repainted and the appended ones measured.
   PaintResult RedrawChanged(QImage& bitmap, stScena& scene, EditorState& state, const PaintOptions& options,
-                            const std::vector<int>& touched, QRect* repainted = nullptr);
+                            const std::vector<int>& touched, QRect* repainted = nullptr,
+                            const ListReshape* reshape = nullptr);
 
   // The same seen through view into target, as RedrawView paints it: the last repaint must have
   // been a whole RedrawView (or RedrawViewChanged) of this view and scene size into this target.
@@ -89,7 +100,7 @@ class ScenePainter {
   // the index, rather than by a walk over every figure.
   PaintResult RedrawViewChanged(QImage& target, const SceneView& view, QSize sceneSize, stScena& scene,
                                 EditorState& state, const PaintOptions& options, const std::vector<int>& touched,
-                                QRect* repainted = nullptr);
+                                QRect* repainted = nullptr, const ListReshape* reshape = nullptr);
 
   // The same repaint seen through view into target, which shows part of a scene image of
   // sceneSize: the scene is walked whole and written back exactly as RedrawScene does; target
@@ -155,6 +166,9 @@ class ScenePainter {
   bool RepaintViewArea(QImage& target, const SceneView& view, QSize sceneSize, const QRect& area,
                        stScena& scene, EditorState& state, const PaintOptions& options);
   void WriteBackSelected(stScena& scene, EditorState& state, const PaintOptions& options) const;
+  // The index and the selected list follow reshape, the removed figures' extents added to areas;
+  // false (nothing changed) when reshape does not lead from the indexed list to the scene's.
+  bool FollowReshape(const ListReshape& reshape, const stScena& scene, std::vector<QRect>& areas);
   // After this no image holds what the figures paint as far as this painter knows (something else
   // drew into the one it filled).
   void ForgetImage() { image_ = nullptr; }

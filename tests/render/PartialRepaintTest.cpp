@@ -54,12 +54,46 @@ stFigure RandomFigure(Dice& d, int w, int h, const QImage& picture) {
   return f;
 }
 
-// One random edit of the kinds the window makes; returns the figures it touched.
-std::vector<int> RandomEdit(Dice& d, std::vector<stFigure>& figures, int w, int h) {
+// What a random edit did: the figures it touched (places after it) and how it reshaped the list.
+struct Edit {
+  std::vector<int> touched;
+  ListReshape reshape;
+};
+
+// One random edit of the kinds the window makes.
+Edit RandomEdit(Dice& d, std::vector<stFigure>& figures, int w, int h, const QImage& picture) {
   const int n = static_cast<int>(figures.size());
   const int i = d(0, n - 1);
   stFigure& f = figures[static_cast<std::size_t>(i)];
-  switch (d(0, 9)) {
+  switch (d(0, 11)) {
+    case 9: {  // figures deleted; one always stays
+      Edit e;
+      for (int k = 0; k < d(1, 3) && n - static_cast<int>(e.reshape.Removed.size()) > 1; ++k)
+        e.reshape.Removed.push_back(d(0, n - 1));
+      std::sort(e.reshape.Removed.begin(), e.reshape.Removed.end());
+      e.reshape.Removed.erase(std::unique(e.reshape.Removed.begin(), e.reshape.Removed.end()), e.reshape.Removed.end());
+      for (auto r = e.reshape.Removed.rbegin(); r != e.reshape.Removed.rend(); ++r)
+        figures.erase(figures.begin() + *r);
+      // Now and then a figure left behind changes in the same edit (named at its new place).
+      if (d.Chance(30)) {
+        const int j = d(0, static_cast<int>(figures.size()) - 1);
+        figures[static_cast<std::size_t>(j)].Selected = !figures[static_cast<std::size_t>(j)].Selected;
+        e.touched.push_back(j);
+      }
+      return e;
+    }
+    case 10: {  // figures drawn or pasted: appended, the new one selected alone
+      Edit e;
+      for (int k = 0; k < n; ++k)
+        if (figures[static_cast<std::size_t>(k)].Selected) {
+          figures[static_cast<std::size_t>(k)].Selected = false;
+          e.touched.push_back(k);
+        }
+      e.reshape.Appended = d(1, 2);
+      for (int k = 0; k < e.reshape.Appended; ++k) figures.push_back(RandomFigure(d, w, h, picture));
+      figures.back().Selected = true;
+      return e;
+    }
     case 0: {  // a drag step, its bound figures following
       const int dx = d(-15, 15), dy = d(-15, 15);
       std::vector<int> moved{i};
@@ -69,9 +103,9 @@ std::vector<int> RandomEdit(Dice& d, std::vector<stFigure>& figures, int w, int 
         g.X0 += dx, g.X1 += dx, g.Y0 += dy, g.Y1 += dy;
         for (QPoint& p : g.Points) p += QPoint(dx, dy);
       }
-      return moved;
+      return {moved, {}};
     }
-    case 1: f.X1 += d(-20, 20), f.Y0 += d(-20, 20); return {i};                 // a mark dragged
+    case 1: f.X1 += d(-20, 20), f.Y0 += d(-20, 20); return {{i}, {}};                 // a mark dragged
     case 2: {  // selection moves to another figure
       std::vector<int> touched;
       for (int k = 0; k < n; ++k)
@@ -81,14 +115,14 @@ std::vector<int> RandomEdit(Dice& d, std::vector<stFigure>& figures, int w, int 
         }
       f.Selected = true;
       touched.push_back(i);
-      return touched;
+      return {touched, {}};
     }
-    case 3: f.Selected = !f.Selected; return {i};
-    case 4: f.PenColor = static_cast<ColorRef>(d(0, 0xFFFFFF)), f.PenWidth = d(1, 6); return {i};
-    case 5: f.Text = kTexts[d(0, 3)] + QString::number(d(0, 99)); return {i};
-    case 6: f.ShowStrelki = !f.ShowStrelki, f.Height = d(0, 99999) / 10.0; return {i};
-    case 7: f.Font.Height = -d(8, 30); return {i};
-    case 8: f.X0 = d(-60, w + 60), f.Y1 = d(-60, h + 60); return {i};  // a jump across the image
+    case 3: f.Selected = !f.Selected; return {{i}, {}};
+    case 4: f.PenColor = static_cast<ColorRef>(d(0, 0xFFFFFF)), f.PenWidth = d(1, 6); return {{i}, {}};
+    case 5: f.Text = kTexts[d(0, 3)] + QString::number(d(0, 99)); return {{i}, {}};
+    case 6: f.ShowStrelki = !f.ShowStrelki, f.Height = d(0, 99999) / 10.0; return {{i}, {}};
+    case 7: f.Font.Height = -d(8, 30); return {{i}, {}};
+    case 8: f.X0 = d(-60, w + 60), f.Y1 = d(-60, h + 60); return {{i}, {}};  // a jump across the image
     default: return {};  // a notice that changed nothing painted
   }
 }
@@ -159,7 +193,7 @@ void ReplayRandomEdits(unsigned firstSeed, unsigned lastSeed, const std::functio
         at = look(d);
         if (viewImage.size() != at.target || d.Chance(30)) viewImage = QImage(at.target, QImage::Format_RGB32);
       }
-      const std::vector<int> touched = RandomEdit(d, partial.scene.Figures, kW, kH);
+      const Edit edit = RandomEdit(d, partial.scene.Figures, kW, kH, picture);
       // Now and then the press starts or ends, or the caret shows: the painter must notice.
       if (d.Chance(10)) options.MousePressed = !options.MousePressed, options.DragExisting = d.Chance(50);
       if (d.Chance(10)) options.CaretShown = !options.CaretShown;
@@ -168,7 +202,7 @@ void ReplayRandomEdits(unsigned firstSeed, unsigned lastSeed, const std::functio
       const EditorState before = partial.state;
       QRect repainted;
       const PaintResult got = painter.RedrawViewChanged(target, at.view, sceneSize, partial.scene, partial.state,
-                                                        options, touched, &repainted);
+                                                        options, edit.touched, &repainted, &edit.reshape);
       ++steps;
       partialSteps += repainted != target.rect();
 
@@ -191,7 +225,7 @@ void ReplayRandomEdits(unsigned firstSeed, unsigned lastSeed, const std::functio
       ASSERT_EQ(partial.state.CaretLine, full.state.CaretLine) << where;
       ASSERT_EQ(partial.state.CaretColumn, full.state.CaretColumn) << where;
       ASSERT_EQ(partial.state.MarkColor, full.state.MarkColor) << where;
-      for (std::size_t i = 0; i < figures.size(); ++i) {
+      for (std::size_t i = 0; i < partial.scene.Figures.size(); ++i) {
         const stFigure& a = partial.scene.Figures[i];
         const stFigure& b = full.scene.Figures[i];
         // A curve being drawn gets no marks, so the full repaint leaves its old ones.
@@ -267,7 +301,19 @@ TEST(SceneIndex, FindsWhatAPlainSearchFinds) {
   SceneIndex index;
   std::vector<QRect> extents(300);
   index.Reset(extents.size(), QSize(500, 300));
-  for (int round = 0; round < 4; ++round) {
+  for (int round = 0; round < 6; ++round) {
+    // From the third round on, figures are also removed and appended, as deleting and drawing do.
+    if (round >= 2) {
+      std::vector<int> removed;
+      for (int k = 0; k < d(0, 40); ++k) removed.push_back(d(0, static_cast<int>(extents.size()) - 1));
+      std::sort(removed.begin(), removed.end());
+      removed.erase(std::unique(removed.begin(), removed.end()), removed.end());
+      const int appended = d(0, 30);
+      for (auto r = removed.rbegin(); r != removed.rend(); ++r) extents.erase(extents.begin() + *r);
+      extents.resize(extents.size() + static_cast<std::size_t>(appended));
+      index.Reshape(removed, appended);
+      ASSERT_EQ(index.Size(), extents.size());
+    }
     for (std::size_t i = 0; i < extents.size(); ++i) {
       if (round > 0 && d.Chance(60)) continue;
       // Some far outside the image, some empty, some over all of it.
