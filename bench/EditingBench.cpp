@@ -196,6 +196,14 @@ BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond);
 // BM_DragStepSameNeighbourhood/N: the first 1,000 figures in the top-left 1280 x 1024 (as in
 // BM_DragStep), the dragged one and its children among them, the other N - 1,000 in the right part
 // of the sheet (x from 1400): the scheme grows, the dragged figure's surroundings do not.
+// The editor on the largest sheet, 3000 x 2000, over which the scaled scenes are spread.
+korvan::EditorState LargestSheet() {
+  korvan::EditorState editor;
+  editor.ImageWidth = 3000;
+  editor.ImageHeight = 2000;
+  return editor;
+}
+
 stScena ScaledScene(int count, bool sameNeighbourhood) {
   std::mt19937 rng(17);
   const Pick pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -235,9 +243,7 @@ void BM_CoverAboveDragged(benchmark::State& state) {
     const QRect box(QPoint(std::min(f.X0, f.X1), std::min(f.Y0, f.Y1)), QPoint(std::max(f.X0, f.X1), std::max(f.Y0, f.Y1)));
     meeting += std::any_of(areas.begin(), areas.end(), [&](const QRect& a) { return box.adjusted(-45, -45, 45, 45).intersects(a); });
   }
-  korvan::EditorState editor;
-  editor.ImageWidth = 3000;
-  editor.ImageHeight = 2000;
+  korvan::EditorState editor = LargestSheet();
   editor.GridEnabled = false;
   QImage black(editor.ImageWidth, editor.ImageHeight, QImage::Format_RGB32), white(black.size(), black.format());
   const korvan::PaintOptions options;
@@ -284,9 +290,7 @@ BENCHMARK(BM_CoverAboveDragged)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(
 void DragStepAtScale(benchmark::State& state, bool whole, bool sameNeighbourhood = false, double scale = 1) {
   const int count = static_cast<int>(state.range(0));
   stScena scene = ScaledScene(count, sameNeighbourhood);
-  korvan::EditorState editor;
-  editor.ImageWidth = 3000;
-  editor.ImageHeight = 2000;
+  korvan::EditorState editor = LargestSheet();
   QImage bitmap(editor.ImageWidth, editor.ImageHeight, QImage::Format_RGB32);
   korvan::ScenePainter painter;
   const int dragged = sameNeighbourhood ? 500 : count / 2;
@@ -326,9 +330,7 @@ void DragStepAtScale(benchmark::State& state, bool whole, bool sameNeighbourhood
 void ScrollStep(benchmark::State& state, bool whole) {
   const int count = static_cast<int>(state.range(0));
   stScena scene = ScaledScene(count, true);
-  korvan::EditorState editor;
-  editor.ImageWidth = 3000;
-  editor.ImageHeight = 2000;
+  korvan::EditorState editor = LargestSheet();
   const QSize sceneSize(editor.ImageWidth, editor.ImageHeight);
   QImage target(1366, 768, QImage::Format_RGB32);
   korvan::ScenePainter painter;
@@ -356,9 +358,7 @@ BENCHMARK(BM_ScrollStepZoomedWhole)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(be
 // figure's extent and writes back what hit-testing reads).
 void FirstPaint(benchmark::State& state, QRect clip) {
   const stScena source = ScaledScene(static_cast<int>(state.range(0)), false);
-  korvan::EditorState editor;
-  editor.ImageWidth = 3000;
-  editor.ImageHeight = 2000;
+  korvan::EditorState editor = LargestSheet();
   QImage bitmap(editor.ImageWidth, editor.ImageHeight, QImage::Format_RGB32);
   for (auto _ : state) {
     state.PauseTiming();
@@ -387,9 +387,7 @@ BENCHMARK(BM_DragStepWhole)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark:
 void RemoveAppend(benchmark::State& state, bool whole) {
   const int count = static_cast<int>(state.range(0));
   stScena scene = ScaledScene(count, true);
-  korvan::EditorState editor;
-  editor.ImageWidth = 3000;
-  editor.ImageHeight = 2000;
+  korvan::EditorState editor = LargestSheet();
   QImage bitmap(editor.ImageWidth, editor.ImageHeight, QImage::Format_RGB32);
   korvan::ScenePainter painter;
   const korvan::PaintOptions options;
