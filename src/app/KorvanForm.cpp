@@ -486,8 +486,12 @@ void TKorvanForm1::DocumentChanged(SchemeChanges what) {
     shownPartFirst_ = true;
     figureListPending_ = true;
   }
-  if (what & (SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection | SchemeChange::Canvas))
-    RedrawScene(measures_->Typing() ? 0 : 1, doc_.TouchedFigures());
+  if (what & (SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection | SchemeChange::Canvas)) {
+    if (const ListReshape* reshape = doc_.ReshapedFigures())
+      RedrawScene(measures_->Typing() ? 0 : 1, &doc_.ReshapeTouched(), reshape);
+    else
+      RedrawScene(measures_->Typing() ? 0 : 1, doc_.TouchedFigures());
+  }
   // Typed measures show in the dimension lines once the typing pauses (the key's release repaints);
   // until then the measure row shows their area and perimeter itself.
   UpdateCommandStates();

@@ -84,9 +84,11 @@ class TKorvanForm1 : public QMainWindow {
 
   // Repaints the whole scene into SceneBitmap and onto the canvas; refreshMeasures also refreshes
   // the measure panel from the selected figures.
-  // With touched (the figures a change named), only what they covered and cover is repainted.
-  void RedrawScene(int refreshMeasures, const std::vector<int>* touched = nullptr);
-  void RefreshFigureList(const std::vector<int>* touched);
+  // With touched (the figures a change named), only what they covered and cover is repainted;
+  // with a reshape as well, the change also removed and appended figures as it says.
+  void RedrawScene(int refreshMeasures, const std::vector<int>* touched = nullptr,
+                   const ListReshape* reshape = nullptr);
+  void RefreshFigureList(const std::vector<int>* touched, const ListReshape* reshape = nullptr);
   // The repaint after the caret blinked or moved, or typing changed the selected figures' texts.
   void RedrawSelected();
   // Full repaints of the scene so far: what one user action costs is read from it.
@@ -115,7 +117,7 @@ class TKorvanForm1 : public QMainWindow {
   // as a full repaint does. After an edit that named its figures, while the view stands as it was
   // painted, only what they covered and cover is repainted. Returns the canvas rectangle (widget
   // coordinates) that changed.
-  QRect PaintView(const std::vector<int>* touched = nullptr);
+  QRect PaintView(const std::vector<int>* touched = nullptr, const ListReshape* reshape = nullptr);
   // The canvas was scrolled, zoomed or resized: the visible part painted again, from the figures
   // that reach it alone while the view's painter has seen every change of the scheme.
   void PaintMovedView();

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -33,15 +34,34 @@ NamingScope SchemeDocument::Naming(bool cachedOthers) {
 
 void SchemeDocument::Notify(SchemeChanges what) { Notify(what, nullptr); }
 
-void SchemeDocument::Notify(SchemeChanges what, const std::vector<int>* touched) {
+void SchemeDocument::Notify(SchemeChanges what, const std::vector<int>* touched, const ListReshape* reshape) {
   constexpr SchemeChanges kFigureChanges = SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection |
                                            SchemeChange::Measures | SchemeChange::FigureText |
                                            SchemeChange::Canvas | SchemeChange::Opened;
+  if (reshape != nullptr && !touchesAll_) {
+    ForgetSelected();
+    if (reshape_) {
+      // Two reshapes in one notice: any place may have changed.
+      touchesAll_ = true;
+      touched_.clear();
+      reshape_.reset();
+    } else {
+      // The figures named before are named at their new places.
+      std::vector<int> moved;
+      for (int t : touched_) {
+        const auto at = std::lower_bound(reshape->Removed.begin(), reshape->Removed.end(), t);
+        if (at == reshape->Removed.end() || *at != t) moved.push_back(t - static_cast<int>(at - reshape->Removed.begin()));
+      }
+      touched_ = std::move(moved);
+      reshape_ = *reshape;
+    }
+  }
   if (touched != nullptr) {
     if (!touchesAll_) touched_.insert(touched_.end(), touched->begin(), touched->end());
   } else if (what & kFigureChanges) {
     touchesAll_ = true;
     touched_.clear();
+    reshape_.reset();
     ForgetSelected();
   }
   pending_ |= what;
@@ -56,6 +76,7 @@ void SchemeDocument::EndBatch() {
   const SchemeChanges what = std::exchange(pending_, SchemeChanges());
   noticeTouchesAll_ = std::exchange(touchesAll_, false);
   noticeTouched_ = std::exchange(touched_, {});
+  noticeReshape_ = std::exchange(reshape_, std::nullopt);
   // An observer that changes the document in turn starts a notice of its own.
   emit Changed(what);
 }
@@ -171,6 +192,16 @@ void SchemeDocument::MarkSaved() {
 // ---- Changing ----
 
 bool SchemeDocument::Edit(SchemeChanges what, const SceneEdit& change) {
+  return TakeEdit(what, change, nullptr, nullptr);
+}
+
+bool SchemeDocument::Edit(SchemeChanges what, const SceneEdit& change, const ListReshape& reshape,
+                          const std::vector<int>& touched) {
+  return TakeEdit(what, change, &touched, &reshape);
+}
+
+bool SchemeDocument::TakeEdit(SchemeChanges what, const SceneEdit& change, const std::vector<int>* touched,
+                              const ListReshape* reshape) {
   Batch batch(*this);
   ForgetSelected();
   const bool wasModified = state_.Modified;
@@ -179,7 +210,7 @@ bool SchemeDocument::Edit(SchemeChanges what, const SceneEdit& change) {
   const bool changed = change(scene_, rows_);
   ForgetSelected();
   if (changed) {
-    Notify(what);
+    Notify(what, touched, reshape);
     return true;
   }
   DropNewestSnapshot(undo_);
@@ -273,13 +304,17 @@ bool SchemeDocument::CopySelected() {
 int SchemeDocument::PasteFigure() {
   if (!clipboard_.HasFigure) return -1;
   int index = -1;
+  // The figures it deselects are named, the pasted one is appended: a view repaints just those.
+  std::vector<int> deselected;
+  for (std::size_t i = 0; i < scene_.Figures.size(); ++i)
+    if (scene_.Figures[i].Selected) deselected.push_back(static_cast<int>(i));
   Edit(SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection, [&](stScena& scene, FormulaGrid& rows) {
     DeselectAllFigures(scene.Figures);
     index = korvan::PasteFigure(scene.Figures, clipboard_, NewGuidText(), state_.PasteOffset);
     // Named once it is in the list, so that the copied figure's name counts as taken even after a cut.
     scene.Figures[static_cast<std::size_t>(index)].Name = UniqueFigureName(rows, Naming());
     return true;
-  });
+  }, ListReshape{{}, 1}, deselected);
   return index;
 }
 

@@ -9,6 +9,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 #include "editing/FigureEditing.h"
 #include "editing/History.h"
@@ -136,6 +137,10 @@ class SchemeDocument : public QObject {
   // false (nothing changed) the step is dropped and the changed flag is what it was. Returns what
   // change returned.
   bool Edit(SchemeChanges what, const SceneEdit& change);
+  // The same for an edit that removes and appends figures as reshape says (it must, when it returns
+  // true); touched names the other figures it changes, at their places after it. Its notice tells
+  // both (ReshapedFigures), so a view may repaint just what they cover.
+  bool Edit(SchemeChanges what, const SceneEdit& change, const ListReshape& reshape, const std::vector<int>& touched);
   // A change without a step of its own: part of a step taken before (a drag's moves, typing) or
   // of none (selection).
   void Change(SchemeChanges what, const SceneChange& change);
@@ -145,7 +150,17 @@ class SchemeDocument : public QObject {
   void Change(SchemeChanges what, const SceneChange& change, const std::vector<int>& touched);
   // While a Changed notice is being sent: the figures the changes it reports touched, in no order,
   // when every one of them named its figures; null when any figure may have changed.
-  const std::vector<int>* TouchedFigures() const { return noticeTouchesAll_ ? nullptr : &noticeTouched_; }
+  // Null also when figures were removed or appended: places have changed.
+  const std::vector<int>* TouchedFigures() const {
+    return noticeTouchesAll_ || noticeReshape_ ? nullptr : &noticeTouched_;
+  }
+  // While a Changed notice is being sent whose changes removed and appended figures as one reshape
+  // says, and named every other figure they touched: the reshape, those figures being
+  // ReshapeTouched() (places after it). Null otherwise.
+  const ListReshape* ReshapedFigures() const {
+    return noticeTouchesAll_ || !noticeReshape_ ? nullptr : &*noticeReshape_;
+  }
+  const std::vector<int>& ReshapeTouched() const { return noticeTouched_; }
   // A step whose change comes later, over several events (a drag from its press to its release,
   // text typed in place): recorded now, dropped again by DropStep when it came to nothing.
   void TakeStep();
@@ -196,7 +211,9 @@ class SchemeDocument : public QObject {
 
  private:
   void EndBatch();
-  void Notify(SchemeChanges what, const std::vector<int>* touched);
+  void Notify(SchemeChanges what, const std::vector<int>* touched, const ListReshape* reshape = nullptr);
+  bool TakeEdit(SchemeChanges what, const SceneEdit& change, const std::vector<int>* touched,
+                const ListReshape* reshape);
   // Any figure may have changed: the first selected one must be searched for again.
   void ForgetSelected() const { firstSelected_ = kSelectedUnknown; }
   // Undo and redo have restored scene_: the rows and the image size follow it.
@@ -234,6 +251,8 @@ class SchemeDocument : public QObject {
   std::vector<int> touched_;
   bool noticeTouchesAll_ = true;
   std::vector<int> noticeTouched_;
+  // How the pending notice's changes, and the sent one's, moved figures' places.
+  std::optional<ListReshape> reshape_, noticeReshape_;
   // FindSelected's answer while no change has come since; a drag step asks for it several times,
   // and on a long list a search costs more than the step.
   static constexpr int kSelectedUnknown = -2;

@@ -13,6 +13,13 @@ namespace korvan {
 // Rows of the formula table below its header: name, formula text, value, in column order.
 using FormulaGrid = QList<QStringList>;
 
+// How an edit changed the figures' places in the list: the places (in the list before it,
+// ascending) of the figures it removed, then how many figures it appended at the end.
+struct ListReshape {
+  std::vector<int> Removed;
+  int Appended = 0;
+};
+
 struct stScena {
   std::vector<stFigure> Figures;  // drawing order: later figures lie above earlier ones
   ColorRef BackgroundColor = 0xFFFFFF;

@@ -55,13 +55,6 @@ struct PaintOptions {
   bool CaretShown = false;
 };
 
-// How an edit changed the figures' places in the list: the places (in the list before it,
-// ascending) of the figures it removed, then how many figures it appended at the end.
-struct ListReshape {
-  std::vector<int> Removed;
-  int Appended = 0;
-};
-
 struct PaintResult {
   // The last selected figure in list order, or -1: the one whose measures the panel shows.
   int LastSelected = -1;

@@ -268,6 +268,53 @@ TEST_F(ZoomWindow, ScrolledZoomedPartsArePainted) {
 
 // A drag on a zoomed canvas repaints only the view around the dragged figures, and the screen then
 // shows what a repaint of the whole view shows.
+// Figures drawn, pasted and deleted on a zoomed canvas: the view and the 1:1 image the magnifier
+// reads are what whole repaints give.
+TEST_F(ZoomWindow, AddingAndRemovingFiguresWhileZoomedPaintsAsAFullRepaintWould) {
+  std::vector<stFigure> figures;
+  for (int k = 0; k < 12; ++k) {
+    stFigure f;
+    f.Vid = static_cast<std::uint8_t>(k % 4 == 3 ? FigureKind::Ellipse : FigureKind::Rectangle);
+    f.X0 = 20 + k * 45, f.Y0 = 30 + (k % 3) * 40, f.X1 = 110 + k * 45, f.Y1 = 100 + (k % 3) * 40;
+    f.ShowStrelki = k % 2 == 0;
+    f.Text = QStringLiteral("Стена %1").arg(k);
+    f.Guid = QStringLiteral("g%1").arg(k);
+    figures.push_back(f);
+  }
+  Start(figures);
+  form_->SetZoom(1.5);
+  ScrollTo(150, 90);
+  const auto at = [](int scene) { return static_cast<int>(scene * 1.5); };
+  const QRect visible = form_->VisibleCanvasRect();
+  const double ratio = Ratio();
+  const auto check = [&](const char* what) {
+    QApplication::processEvents();
+    ASSERT_EQ(form_->VisibleCanvasRect(), visible) << what;
+    QImage view(form_->ViewImage().size(), QImage::Format_RGB32);
+    QImage scene1to1 = form_->SceneBitmap.copy();
+    stScena scene = form_->Document().Scene();
+    EditorState state = form_->Document().State();
+    ScenePainter().RedrawView(view, SceneView{1.5 * ratio, QPointF(visible.topLeft()) / 1.5},
+                              form_->SceneBitmap.size(), scene, state, form_->PaintState);
+    view.setDevicePixelRatio(ratio);
+    EXPECT_EQ(form_->ViewImage(), view) << what;
+    ScenePainter().RedrawScene(scene1to1, scene, state, form_->PaintState);
+    EXPECT_EQ(form_->SceneImage(), scene1to1) << what;
+  };
+  Tool("RectSpeedButton1");
+  Drag(at(150), at(60), at(260), at(150));
+  ASSERT_EQ(Figures().size(), 13u);
+  check("drawn");
+  form_->CopyFigureItem1Click();
+  form_->PasteFigureItem1Click();
+  ASSERT_EQ(Figures().size(), 14u);
+  check("pasted");
+  Select(4);
+  form_->DeleteFigureItem1Click();
+  ASSERT_EQ(Figures().size(), 13u);
+  check("deleted");
+}
+
 TEST_F(ZoomWindow, AZoomedDragRepaintsItsAreaAsAFullRepaintWould) {
   std::vector<stFigure> figures;
   for (int k = 0; k < 12; ++k) {

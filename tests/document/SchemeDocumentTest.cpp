@@ -115,6 +115,71 @@ TEST_F(SchemeDocumentTest, ABatchSendsOneNoticeOfEverythingItChanged) {
   EXPECT_TRUE(notices_.empty());
 }
 
+// A notice of figures removed and appended tells the places, and names the figures touched beside
+// them at their places after it; anything it cannot tell exactly is "any figure".
+TEST_F(SchemeDocumentTest, ANoticeOfRemovedAndAppendedFiguresTellsThePlaces) {
+  std::vector<stFigure> figures;
+  for (int k = 0; k < 6; ++k) figures.push_back(NamedRect(QStringLiteral("Ф%1").arg(k), 1, 1, 10 + k * 20));
+  Open(figures);
+  struct Seen {
+    bool reshaped = false, touchedAny = false;
+    ListReshape reshape;
+    std::vector<int> touched;
+  };
+  std::vector<Seen> seen;
+  QObject::connect(&doc_, &SchemeDocument::Changed, [&](SchemeChanges) {
+    Seen s;
+    if (const ListReshape* r = doc_.ReshapedFigures()) {
+      s.reshaped = true;
+      s.reshape = *r;
+      s.touched = doc_.ReshapeTouched();
+    }
+    s.touchedAny = doc_.TouchedFigures() == nullptr;
+    seen.push_back(s);
+  });
+  const auto remove = [](int place) {
+    return [place](stScena& scene, FormulaGrid&) {
+      scene.Figures.erase(scene.Figures.begin() + place);
+      return true;
+    };
+  };
+  {
+    // Figures named before the removal are named at their new places; the removed one is not.
+    SchemeDocument::Batch batch(doc_);
+    doc_.Change(SchemeChange::Selection, [](stScena& s, FormulaGrid&) { s.Figures[1].Selected = s.Figures[4].Selected = true; },
+                std::vector<int>{1, 2, 4});
+    doc_.Edit(SchemeChange::Figures, remove(2), ListReshape{{2}, 0}, {0});
+  }
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_TRUE(seen[0].reshaped);
+  EXPECT_EQ(seen[0].reshape.Removed, std::vector<int>{2});
+  std::sort(seen[0].touched.begin(), seen[0].touched.end());
+  EXPECT_EQ(seen[0].touched, (std::vector<int>{0, 1, 3}));
+  EXPECT_TRUE(seen[0].touchedAny) << "to a listener of touched figures alone, any place may have changed";
+  EXPECT_EQ(doc_.FindSelected(), 1);
+
+  const auto cases = {
+      // Two reshapes in one notice, or a change that names nothing: any figure.
+      std::function<void()>([&] {
+        SchemeDocument::Batch batch(doc_);
+        doc_.Edit(SchemeChange::Figures, remove(0), ListReshape{{0}, 0}, {});
+        doc_.Edit(SchemeChange::Figures, remove(0), ListReshape{{0}, 0}, {});
+      }),
+      std::function<void()>([&] {
+        SchemeDocument::Batch batch(doc_);
+        doc_.Edit(SchemeChange::Figures, remove(0), ListReshape{{0}, 0}, {});
+        doc_.Change(SchemeChange::Figures, [](stScena& s, FormulaGrid&) { s.Figures[0].PenWidth = 4; });
+      }),
+  };
+  for (const auto& run : cases) {
+    seen.clear();
+    run();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0].reshaped);
+    EXPECT_TRUE(seen[0].touchedAny);
+  }
+}
+
 TEST_F(SchemeDocumentTest, UndoAndRedoRestoreFiguresRowsAndImageSize) {
   Open({NamedRect(QStringLiteral("Стена"), 2, 3, 10)},
        {{QStringLiteral("Пол"), QStringLiteral("Стена_Площадь"), QString()}});

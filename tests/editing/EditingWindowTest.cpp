@@ -646,6 +646,58 @@ TEST_F(EditingWindowTest, ADragRepaintsItsAreaAsAFullRepaintWould) {
   EXPECT_NE(Figures()[9].X0, figures[9].X0) << "the bound child followed";
 }
 
+// Drawing, pasting and deleting add and remove figures, and are painted by area: the image and the
+// figure list after each are what a full repaint and a full refill give.
+TEST_F(EditingWindowTest, DrawingPastingAndDeletingPaintAsAFullRepaintWould) {
+  std::vector<stFigure> figures;
+  for (int k = 0; k < 12; ++k) {
+    stFigure f = Rect(20 + k * 45, 30 + (k % 3) * 40, 110 + k * 45, 100 + (k % 3) * 40);
+    f.ShowStrelki = k % 2 == 0;
+    f.Text = QStringLiteral("Стена %1").arg(k);
+    f.Guid = QStringLiteral("g%1").arg(k);
+    f.Name = QStringLiteral("Стена_%1").arg(k);
+    figures.push_back(f);
+  }
+  Start(figures);
+  EditFigures([](std::vector<stFigure>& f) { BindFigure(f, 4, 9); });
+  const auto wholeRepaint = [&] {
+    QImage image = form_->SceneBitmap.copy();
+    stScena scene = form_->Document().Scene();
+    EditorState state = form_->Document().State();
+    ScenePainter().RedrawScene(image, scene, state, form_->PaintState);
+    return image;
+  };
+  auto* list = Child<QComboBox>("FigureComboBox1");
+  const auto listed = [&] {
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i) names << list->itemText(i);
+    return names;
+  };
+  const auto check = [&](const char* what) {
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form_->SceneBitmap, wholeRepaint()) << what;
+    EXPECT_EQ(listed(), FigureNames(form_->Document().Scene())) << what;
+  };
+
+  Tool("RectSpeedButton1");
+  Drag(150, 60, 260, 150);  // over several figures
+  ASSERT_EQ(Figures().size(), 13u);
+  check("drawn");
+  form_->CopyFigureItem1Click();
+  form_->PasteFigureItem1Click();
+  ASSERT_EQ(Figures().size(), 14u);
+  check("pasted");
+  Select(4);
+  ASSERT_EQ(form_->Document().FindSelected(), 4);
+  form_->DeleteFigureItem1Click();  // the parent of figure 9
+  ASSERT_EQ(Figures().size(), 13u);
+  EXPECT_TRUE(Figures()[8].GuidParent.isEmpty()) << "its child is free";
+  check("deleted");
+  form_->UndoSpeedButton1Click();
+  ASSERT_EQ(Figures().size(), 14u);
+  check("undone");
+}
+
 TEST_F(EditingWindowTest, ALargeSchemePaintsWhatItShowsFirstThenTheRestAndItsList) {
   std::vector<stFigure> figures;
   for (int k = 0; k < static_cast<int>(kPartFirstFigures) + 500; ++k) {

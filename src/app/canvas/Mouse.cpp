@@ -108,13 +108,16 @@ void TKorvanForm1::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
   PaintState.DragExisting = false;
   properties_->StyleFromPanel();
   const EditorState& state = doc_.State();
-  doc_.Edit(SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection, [&](stScena& scene, FormulaGrid&) {
-    scene.Figures.push_back(NewFigure(kind, x, y, Style(), state.ShowStrelki, NewGuidText()));
-    scene.BackgroundColor = state.BackgroundColor;
-    scene.ImageWidth = state.ImageWidth;
-    scene.ImageHeight = state.ImageHeight;
-    return true;
-  });
+  doc_.Edit(
+      SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection,
+      [&](stScena& scene, FormulaGrid&) {
+        scene.Figures.push_back(NewFigure(kind, x, y, Style(), state.ShowStrelki, NewGuidText()));
+        scene.BackgroundColor = state.BackgroundColor;
+        scene.ImageWidth = state.ImageWidth;
+        scene.ImageHeight = state.ImageHeight;
+        return true;
+      },
+      ListReshape{{}, 1}, {});
 }
 
 void TKorvanForm1::Image1MouseMove(Qt::KeyboardModifiers shift, int x, int y) {

@@ -28,15 +28,16 @@
 
 namespace korvan {
 
-void TKorvanForm1::RedrawScene(int refreshMeasures, const std::vector<int>* touched) {
+void TKorvanForm1::RedrawScene(int refreshMeasures, const std::vector<int>* touched, const ListReshape* reshape) {
   ++redrawCount_;
   PaintState.CaretShown = CaretBlinkOn();
   const QSize canvas = CanvasSizeAt(SceneBitmap.size(), zoom_);
   if (PaintBox1->size() != canvas) PaintBox1->setFixedSize(canvas);
   if (ViewedCanvas()) {
     // Only what can be seen is painted; the 1:1 image waits until something reads it.
-    const QRect changed = PaintView(touched);
-    if (touched != nullptr && (!sceneImageStale_ || staleFigures_)) {
+    const QRect changed = PaintView(touched, reshape);
+    // The 1:1 image catches up by the figures named since, which a change of places would confuse.
+    if (touched != nullptr && reshape == nullptr && (!sceneImageStale_ || staleFigures_)) {
       if (!staleFigures_) staleFigures_.emplace();
       staleFigures_->insert(staleFigures_->end(), touched->begin(), touched->end());
       // A long drag names the same few figures over and over.
@@ -54,7 +55,7 @@ void TKorvanForm1::RedrawScene(int refreshMeasures, const std::vector<int>* touc
     // An edit that named its figures: the painter repaints what they covered and cover.
     QRect area;
     doc_.UpdateLayout([&](stScena& scene, EditorState& state) {
-      painter_.RedrawChanged(SceneBitmap, scene, state, PaintState, *touched, &area);
+      painter_.RedrawChanged(SceneBitmap, scene, state, PaintState, *touched, &area, reshape);
     });
     if (!area.isEmpty()) PaintBox1->update(area);
   } else if (shownPartFirst_) {
@@ -72,7 +73,7 @@ void TKorvanForm1::RedrawScene(int refreshMeasures, const std::vector<int>* touc
   // The panel edits the first selected figure, so it shows that one.
   if (refreshMeasures != 0)
     if (const int s = FindSelected(); s >= 0) ShowFigureMeasures(doc_.Figures()[static_cast<std::size_t>(s)]);
-  if (!figureListPending_) RefreshFigureList(touched);
+  if (!figureListPending_) RefreshFigureList(touched, reshape);
 }
 
 void TKorvanForm1::CompleteAfterFirstFrame() {
@@ -88,12 +89,18 @@ void TKorvanForm1::CompleteAfterFirstFrame() {
   }
 }
 
-void TKorvanForm1::RefreshFigureList(const std::vector<int>* touched) {
+void TKorvanForm1::RefreshFigureList(const std::vector<int>* touched, const ListReshape* reshape) {
   // Refilling a long list on every drag step costs more than comparing it, and comparing it more
   // than comparing the figures a change named. The list shows the selected figure (the first one of
   // several), nothing when none is.
   const std::vector<stFigure>& figures = doc_.Figures();
   const int count = static_cast<int>(figures.size());
+  if (reshape != nullptr && touched != nullptr &&
+      FigureComboBox1->count() - static_cast<int>(reshape->Removed.size()) + reshape->Appended == count) {
+    // Figures removed and appended: so are their names.
+    for (auto r = reshape->Removed.rbegin(); r != reshape->Removed.rend(); ++r) FigureComboBox1->removeItem(*r);
+    for (int i = count - reshape->Appended; i < count; ++i) FigureComboBox1->addItem(figures[static_cast<std::size_t>(i)].Name);
+  }
   bool same = FigureComboBox1->count() == count;
   if (same && touched != nullptr) {
     for (int i : *touched)
@@ -144,7 +151,7 @@ QRect TKorvanForm1::VisibleCanvasRect() const {
   return QRect(-PaintBox1->pos(), ScrollBox1->viewport()->size()) & PaintBox1->rect();
 }
 
-QRect TKorvanForm1::PaintView(const std::vector<int>* touched) {
+QRect TKorvanForm1::PaintView(const std::vector<int>* touched, const ListReshape* reshape) {
   QRect visible = VisibleCanvasRect();
   // Hidden or not laid out yet: one pixel still walks the scene for what it writes back.
   if (visible.isEmpty()) visible = QRect(0, 0, 1, 1);
@@ -164,7 +171,8 @@ QRect TKorvanForm1::PaintView(const std::vector<int>* touched) {
   QRect repainted = viewImage_.rect();
   doc_.UpdateLayout([&](stScena& scene, EditorState& state) {
     if (touched != nullptr)
-      viewPainter_.RedrawViewChanged(viewImage_, view, SceneBitmap.size(), scene, state, PaintState, *touched, &repainted);
+      viewPainter_.RedrawViewChanged(viewImage_, view, SceneBitmap.size(), scene, state, PaintState, *touched,
+                                     &repainted, reshape);
     else
       viewPainter_.RedrawView(viewImage_, view, SceneBitmap.size(), scene, state, PaintState);
   });
