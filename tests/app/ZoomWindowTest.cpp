@@ -268,20 +268,27 @@ TEST_F(ZoomWindow, ScrolledZoomedPartsArePainted) {
 
 // A drag on a zoomed canvas repaints only the view around the dragged figures, and the screen then
 // shows what a repaint of the whole view shows.
-// Figures drawn, pasted and deleted on a zoomed canvas: the view and the 1:1 image the magnifier
-// reads are what whole repaints give.
-TEST_F(ZoomWindow, AddingAndRemovingFiguresWhileZoomedPaintsAsAFullRepaintWould) {
+// Twelve overlapping walls in three rows, every fourth an ellipse, every other one with dimension
+// lines and typed measures, each with a text.
+std::vector<stFigure> OverlappingWalls() {
   std::vector<stFigure> figures;
   for (int k = 0; k < 12; ++k) {
     stFigure f;
     f.Vid = static_cast<std::uint8_t>(k % 4 == 3 ? FigureKind::Ellipse : FigureKind::Rectangle);
     f.X0 = 20 + k * 45, f.Y0 = 30 + (k % 3) * 40, f.X1 = 110 + k * 45, f.Y1 = 100 + (k % 3) * 40;
     f.ShowStrelki = k % 2 == 0;
+    f.Width = 2.5, f.Height = 1.2;
     f.Text = QStringLiteral("Стена %1").arg(k);
     f.Guid = QStringLiteral("g%1").arg(k);
     figures.push_back(f);
   }
-  Start(figures);
+  return figures;
+}
+
+// Figures drawn, pasted and deleted on a zoomed canvas: the view and the 1:1 image the magnifier
+// reads are what whole repaints give.
+TEST_F(ZoomWindow, AddingAndRemovingFiguresWhileZoomedPaintsAsAFullRepaintWould) {
+  Start(OverlappingWalls());
   form_->SetZoom(1.5);
   ScrollTo(150, 90);
   const auto at = [](int scene) { return static_cast<int>(scene * 1.5); };
@@ -316,17 +323,7 @@ TEST_F(ZoomWindow, AddingAndRemovingFiguresWhileZoomedPaintsAsAFullRepaintWould)
 }
 
 TEST_F(ZoomWindow, AZoomedDragRepaintsItsAreaAsAFullRepaintWould) {
-  std::vector<stFigure> figures;
-  for (int k = 0; k < 12; ++k) {
-    stFigure f;
-    f.Vid = static_cast<std::uint8_t>(k % 4 == 3 ? FigureKind::Ellipse : FigureKind::Rectangle);
-    f.X0 = 20 + k * 45, f.Y0 = 30 + (k % 3) * 40, f.X1 = 110 + k * 45, f.Y1 = 100 + (k % 3) * 40;
-    f.ShowStrelki = k % 2 == 0;
-    f.Width = 2.5, f.Height = 1.2;
-    f.Text = QStringLiteral("Стена %1").arg(k);
-    f.Guid = QStringLiteral("g%1").arg(k);
-    figures.push_back(f);
-  }
+  const std::vector<stFigure> figures = OverlappingWalls();
   Start(figures);
   EditFigures([](std::vector<stFigure>& f) { BindFigure(f, 4, 9); });
   form_->SetZoom(1.5);

@@ -54,6 +54,14 @@ class EditingWindowTest : public test::WindowTest {
   QString Status(int n) const {
     return form_->findChild<QLabel*>(QStringLiteral("bsSkinStatusPanel%1").arg(n))->text();
   }
+  // The scheme as it stands painted whole by a painter of its own, with the window's last options.
+  QImage WholeRepaint() const {
+    QImage image = form_->SceneBitmap.copy();
+    stScena scene = form_->Document().Scene();
+    EditorState state = form_->Document().State();
+    ScenePainter().RedrawScene(image, scene, state, form_->PaintState);
+    return image;
+  }
 };
 
 TEST_F(EditingWindowTest, EveryCreationToolDrawsItsKind) {
@@ -614,41 +622,9 @@ TEST_F(EditingWindowTest, OneRepaintPerUserAction) {
   EXPECT_EQ(repaintsOf([&] { Click(400, 400); }), 0) << "click with nothing selected";
 }
 
-TEST_F(EditingWindowTest, ADragRepaintsItsAreaAsAFullRepaintWould) {
-  // Overlapping figures with dimension lines and texts, a child bound to the dragged one, a
-  // figure drawn over both: after every step the image is what a full repaint gives.
-  std::vector<stFigure> figures;
-  for (int k = 0; k < 12; ++k) {
-    stFigure f = Rect(20 + k * 45, 30 + (k % 3) * 40, 110 + k * 45, 100 + (k % 3) * 40);
-    f.ShowStrelki = k % 2 == 0;
-    f.Text = QStringLiteral("Стена %1").arg(k);
-    f.Guid = QStringLiteral("g%1").arg(k);
-    figures.push_back(f);
-  }
-  Start(figures);
-  EditFigures([](std::vector<stFigure>& f) { BindFigure(f, 4, 9); });
-  DoubleClick(230, 100);
-  ASSERT_EQ(form_->Document().FindSelected(), 4);
-  const auto wholeRepaint = [&] {
-    QImage image = form_->SceneBitmap.copy();
-    stScena scene = form_->Document().Scene();
-    EditorState state = form_->Document().State();
-    ScenePainter().RedrawScene(image, scene, state, form_->PaintState);
-    return image;
-  };
-  Press(230, 100);
-  for (int step = 1; step <= 12; ++step) {
-    Move(230 + step * 7, 100 + (step % 4) * 9 - 10);
-    ASSERT_EQ(form_->SceneBitmap, wholeRepaint()) << "step " << step;
-  }
-  Release(230 + 12 * 7, 100);
-  EXPECT_EQ(form_->SceneBitmap, wholeRepaint()) << "after the release";
-  EXPECT_NE(Figures()[9].X0, figures[9].X0) << "the bound child followed";
-}
-
-// Drawing, pasting and deleting add and remove figures, and are painted by area: the image and the
-// figure list after each are what a full repaint and a full refill give.
-TEST_F(EditingWindowTest, DrawingPastingAndDeletingPaintAsAFullRepaintWould) {
+// Twelve overlapping named walls in three rows, every other one with dimension lines, each with a
+// text.
+std::vector<stFigure> OverlappingWalls() {
   std::vector<stFigure> figures;
   for (int k = 0; k < 12; ++k) {
     stFigure f = Rect(20 + k * 45, 30 + (k % 3) * 40, 110 + k * 45, 100 + (k % 3) * 40);
@@ -658,15 +634,32 @@ TEST_F(EditingWindowTest, DrawingPastingAndDeletingPaintAsAFullRepaintWould) {
     f.Name = QStringLiteral("Стена_%1").arg(k);
     figures.push_back(f);
   }
+  return figures;
+}
+
+TEST_F(EditingWindowTest, ADragRepaintsItsAreaAsAFullRepaintWould) {
+  // Overlapping figures with dimension lines and texts, a child bound to the dragged one, a
+  // figure drawn over both: after every step the image is what a full repaint gives.
+  const std::vector<stFigure> figures = OverlappingWalls();
   Start(figures);
   EditFigures([](std::vector<stFigure>& f) { BindFigure(f, 4, 9); });
-  const auto wholeRepaint = [&] {
-    QImage image = form_->SceneBitmap.copy();
-    stScena scene = form_->Document().Scene();
-    EditorState state = form_->Document().State();
-    ScenePainter().RedrawScene(image, scene, state, form_->PaintState);
-    return image;
-  };
+  DoubleClick(230, 100);
+  ASSERT_EQ(form_->Document().FindSelected(), 4);
+  Press(230, 100);
+  for (int step = 1; step <= 12; ++step) {
+    Move(230 + step * 7, 100 + (step % 4) * 9 - 10);
+    ASSERT_EQ(form_->SceneBitmap, WholeRepaint()) << "step " << step;
+  }
+  Release(230 + 12 * 7, 100);
+  EXPECT_EQ(form_->SceneBitmap, WholeRepaint()) << "after the release";
+  EXPECT_NE(Figures()[9].X0, figures[9].X0) << "the bound child followed";
+}
+
+// Drawing, pasting and deleting add and remove figures, and are painted by area: the image and the
+// figure list after each are what a full repaint and a full refill give.
+TEST_F(EditingWindowTest, DrawingPastingAndDeletingPaintAsAFullRepaintWould) {
+  Start(OverlappingWalls());
+  EditFigures([](std::vector<stFigure>& f) { BindFigure(f, 4, 9); });
   auto* list = Child<QComboBox>("FigureComboBox1");
   const auto listed = [&] {
     QStringList names;
@@ -675,7 +668,7 @@ TEST_F(EditingWindowTest, DrawingPastingAndDeletingPaintAsAFullRepaintWould) {
   };
   const auto check = [&](const char* what) {
     QCoreApplication::processEvents();
-    EXPECT_EQ(form_->SceneBitmap, wholeRepaint()) << what;
+    EXPECT_EQ(form_->SceneBitmap, WholeRepaint()) << what;
     EXPECT_EQ(listed(), FigureNames(form_->Document().Scene())) << what;
   };
 
