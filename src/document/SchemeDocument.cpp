@@ -305,9 +305,7 @@ int SchemeDocument::PasteFigure() {
   if (!clipboard_.HasFigure) return -1;
   int index = -1;
   // The figures it deselects are named, the pasted one is appended: a view repaints just those.
-  std::vector<int> deselected;
-  for (std::size_t i = 0; i < scene_.Figures.size(); ++i)
-    if (scene_.Figures[i].Selected) deselected.push_back(static_cast<int>(i));
+  const std::vector<int> deselected = SelectedFigures(scene_.Figures);
   Edit(SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection, [&](stScena& scene, FormulaGrid& rows) {
     DeselectAllFigures(scene.Figures);
     index = korvan::PasteFigure(scene.Figures, clipboard_, NewGuidText(), state_.PasteOffset);

@@ -138,8 +138,9 @@ class SchemeDocument : public QObject {
   // change returned.
   bool Edit(SchemeChanges what, const SceneEdit& change);
   // The same for an edit that removes and appends figures as reshape says (it must, when it returns
-  // true); touched names the other figures it changes, at their places after it. Its notice tells
-  // both (ReshapedFigures), so a view may repaint just what they cover.
+  // true); touched names the other figures it changes, at their places after it, and is read once
+  // change has run, so change may fill it. Its notice tells both (ReshapedFigures), so a view may
+  // repaint just what they cover.
   bool Edit(SchemeChanges what, const SceneEdit& change, const ListReshape& reshape, const std::vector<int>& touched);
   // A change without a step of its own: part of a step taken before (a drag's moves, typing) or
   // of none (selection).

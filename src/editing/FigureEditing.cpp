@@ -309,12 +309,16 @@ int PasteFigure(std::vector<stFigure>& figures, const stCopyPaste& clipboard, co
   return static_cast<int>(figures.size()) - 1;
 }
 
-bool DeleteFigure(std::vector<stFigure>& figures, int index) {
+bool DeleteFigure(std::vector<stFigure>& figures, int index, std::vector<int>* unbound) {
   if (!InRange(figures, index)) return false;
   const QString guid = figures[static_cast<std::size_t>(index)].Guid;
   figures.erase(figures.begin() + index);
-  for (stFigure& f : figures)
-    if (f.GuidParent == guid) f.GuidParent.clear();
+  if (guid.isEmpty()) return true;  // nothing can be bound to it
+  for (std::size_t i = 0; i < figures.size(); ++i)
+    if (figures[i].GuidParent == guid) {
+      figures[i].GuidParent.clear();
+      if (unbound != nullptr) unbound->push_back(static_cast<int>(i));
+    }
   return true;
 }
 

@@ -148,8 +148,9 @@ bool CopyFigure(const std::vector<stFigure>& figures, int index, stCopyPaste& cl
 // with the copied figure's name.
 int PasteFigure(std::vector<stFigure>& figures, const stCopyPaste& clipboard, const QString& guid, int offset);
 
-// Removes the figure and unbinds its children; false when index is out of range.
-bool DeleteFigure(std::vector<stFigure>& figures, int index);
+// Removes the figure and unbinds its children (their places after it added to unbound when given);
+// false when index is out of range.
+bool DeleteFigure(std::vector<stFigure>& figures, int index, std::vector<int>* unbound = nullptr);
 
 // Moves the figure to the end of the list (drawn on top); false when index is out of range.
 bool BringToFront(std::vector<stFigure>& figures, int index);

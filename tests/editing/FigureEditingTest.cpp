@@ -435,7 +435,9 @@ TEST(Delete, ChildrenOfADeletedFigureAreUnbound) {
   ASSERT_TRUE(BindFigure(figures, 0, 1));
   ASSERT_TRUE(BindFigure(figures, 0, 2));
   ASSERT_TRUE(BindFigure(figures, 1, 3));
-  EXPECT_TRUE(DeleteFigure(figures, 0));
+  std::vector<int> unbound;
+  EXPECT_TRUE(DeleteFigure(figures, 0, &unbound));
+  EXPECT_EQ(unbound, (std::vector<int>{0, 1})) << "their places after the deletion";
   ASSERT_EQ(figures.size(), 3u);
   EXPECT_TRUE(figures[0].GuidParent.isEmpty());
   EXPECT_TRUE(figures[1].GuidParent.isEmpty());

@@ -73,16 +73,11 @@ void TKorvanForm1::CutFigureItem1Click() {
 void TKorvanForm1::DeleteFigureItem1Click() {
   const int s = FindSelected();
   if (s < 0) return;
-  // The figures bound to it lose their parent, at their places after it.
-  const std::vector<stFigure>& figures = doc_.Figures();
-  std::vector<int> unbound;
-  const QString& guid = figures[static_cast<std::size_t>(s)].Guid;
-  for (std::size_t i = 0; i < figures.size() && !guid.isEmpty(); ++i)
-    if (static_cast<int>(i) != s && figures[i].GuidParent == guid)
-      unbound.push_back(static_cast<int>(i) - (static_cast<int>(i) > s ? 1 : 0));
+  std::vector<int> unbound;  // the figures bound to it lose their parent
   doc_.Edit(
       SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection,
-      [&](stScena& scene, FormulaGrid&) { return DeleteFigure(scene.Figures, s); }, ListReshape{{s}, 0}, unbound);
+      [&](stScena& scene, FormulaGrid&) { return DeleteFigure(scene.Figures, s, &unbound); }, ListReshape{{s}, 0},
+      unbound);
 }
 
 bool TKorvanForm1::CanvasFigureKey(QKeyEvent* event) {
