@@ -93,7 +93,7 @@ void BM_PushUndo(benchmark::State& state) {
   for (int i = 0; i < kDepth; ++i) korvan::PushUndoSnapshot(scene, kRows, undo, kDepth, modified);
   for (auto _ : state) {
     korvan::PushUndoSnapshot(scene, kRows, undo, kDepth, modified);
-    benchmark::DoNotOptimize(undo.front().Figures.data());
+    benchmark::DoNotOptimize(&undo.front());
   }
 }
 BENCHMARK(BM_PushUndo)->Unit(benchmark::kMicrosecond);
@@ -116,7 +116,7 @@ void BM_DocumentEdit(benchmark::State& state) {
   for (int i = 0; i < kDepth; ++i) doc.Edit(korvan::SchemeChange::Figures, move);
   for (auto _ : state) {
     doc.Edit(korvan::SchemeChange::Figures, move);
-    benchmark::DoNotOptimize(doc.UndoList().front().Figures.data());
+    benchmark::DoNotOptimize(&doc.UndoList().front());
   }
   benchmark::DoNotOptimize(notices);
 }

@@ -1,12 +1,10 @@
 // Commands that add or remove figures, through the real window (offscreen), on a scheme of N
-// rectangles of 20-150 x 20-100 pixels over a 3000 x 2000 sheet, half with dimension lines. Such
-// changes are still painted whole (only changes that keep every figure in its place are painted
-// by area), so these grow with the scheme; they say what painting additions and removals by area
-// would save.
+// rectangles of 20-150 x 20-100 pixels over a 3000 x 2000 sheet, half with dimension lines.
 //
-// BM_WindowDrawAndDelete/N: a rectangle drawn with the mouse and deleted again, five times; the
-// counters are the mean milliseconds of the press, the move, the release (the dialog-free end of a
-// drawing) and the deletion, each with the events it posts.
+// BM_WindowDrawAndDelete/N: a rectangle drawn with the mouse, the drawing undone and redone, the
+// rectangle deleted, five times; the counters are the mean milliseconds of the press, the move, the
+// release (the dialog-free end of a drawing), the undo, the redo and the deletion, each with the
+// events it posts.
 // BM_WindowSelectAllDeleteUndo/N: "Выделить все", then the delete command (which removes the first
 // selected figure) and its undo; the counters are the mean milliseconds of each.
 
@@ -82,7 +80,7 @@ struct CommandWindow {
 void BM_WindowDrawAndDelete(benchmark::State& state) {
   CommandWindow w(static_cast<int>(state.range(0)));
   const std::size_t count = w.form->Document().Figures().size();
-  double press = 0, move = 0, release = 0, remove = 0;
+  double press = 0, move = 0, release = 0, undo = 0, redo = 0, remove = 0;
   int rounds = 0;
   for (auto _ : state) {
     for (int k = 0; k < 5; ++k, ++rounds) {
@@ -99,19 +97,31 @@ void BM_WindowDrawAndDelete(benchmark::State& state) {
       QApplication::processEvents();
       const Clock::time_point t3 = Clock::now();
       if (w.form->Document().Figures().size() != count + 1) state.SkipWithError("no rectangle was drawn");
-      w.form->DeleteFigureItem1Click();
+      w.form->UndoSpeedButton1Click();
       QApplication::processEvents();
       const Clock::time_point t4 = Clock::now();
+      if (w.form->Document().Figures().size() != count) state.SkipWithError("the drawing was not undone");
+      w.form->RedoSpeedButton1Click();
+      QApplication::processEvents();
+      const Clock::time_point t5 = Clock::now();
+      if (w.form->Document().Figures().size() != count + 1) state.SkipWithError("the drawing was not redone");
+      w.form->DeleteFigureItem1Click();
+      QApplication::processEvents();
+      const Clock::time_point t6 = Clock::now();
       if (w.form->Document().Figures().size() != count) state.SkipWithError("the rectangle was not deleted");
       press += Milliseconds(t0, t1);
       move += Milliseconds(t1, t2);
       release += Milliseconds(t2, t3);
-      remove += Milliseconds(t3, t4);
+      undo += Milliseconds(t3, t4);
+      redo += Milliseconds(t4, t5);
+      remove += Milliseconds(t5, t6);
     }
   }
   state.counters["press_ms"] = press / rounds;
   state.counters["move_ms"] = move / rounds;
   state.counters["release_ms"] = release / rounds;
+  state.counters["undo_ms"] = undo / rounds;
+  state.counters["redo_ms"] = redo / rounds;
   state.counters["delete_ms"] = remove / rounds;
 }
 BENCHMARK(BM_WindowDrawAndDelete)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -262,7 +262,7 @@ void SchemeDocument::MarkModified() {
   Notify(SchemeChange::History);
 }
 
-void SchemeDocument::AfterRestore() {
+void SchemeDocument::AfterRestore(const Snapshot* before) {
   recalc_.Invalidate();
   ResetFormulaTable(rows_, table_, scene_.Figures, state_, link_);
   if (!scene_.FormulaRows.isEmpty()) {
@@ -270,17 +270,29 @@ void SchemeDocument::AfterRestore() {
     for (QStringList& row : rows_)
       while (row.size() < 3) row << QString();
   }
+  const bool sameCanvas = state_.ImageWidth == scene_.ImageWidth && state_.ImageHeight == scene_.ImageHeight &&
+                          before != nullptr && before->BackgroundColor == scene_.BackgroundColor;
   state_.ImageWidth = scene_.ImageWidth;
   state_.ImageHeight = scene_.ImageHeight;
-  Notify(SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection | SchemeChange::Rows | SchemeChange::Canvas |
-         SchemeChange::History);
+  constexpr SchemeChanges kRestored = SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection |
+                                      SchemeChange::Rows | SchemeChange::History;
+  // Most steps change a few figures or add or remove one at the end: naming them lets a view
+  // repaint just those. Past this many, naming costs more than it saves.
+  const std::size_t limit = 64 + scene_.Figures.size() / 16;
+  ListReshape reshape;
+  std::vector<int> touched;
+  if (sameCanvas && FigureListChange(before->Figures, scene_.Figures, limit, reshape, touched))
+    Notify(kRestored, &touched, reshape.Removed.empty() && reshape.Appended == 0 ? nullptr : &reshape);
+  else
+    Notify(kRestored | SchemeChange::Canvas);
 }
 
 bool SchemeDocument::Undo() {
   Batch batch(*this);
   ForgetSelected();
   if (!UndoScene(scene_, rows_, undo_, redo_, state_.UndoDepth)) return false;
-  AfterRestore();
+  // The scene undone is the newest redo snapshot, unless the redo list keeps none.
+  AfterRestore(redo_.empty() ? nullptr : &redo_.front());
   return true;
 }
 
@@ -288,7 +300,7 @@ bool SchemeDocument::Redo() {
   Batch batch(*this);
   ForgetSelected();
   if (!RedoScene(scene_, rows_, undo_, redo_, state_.UndoDepth, state_.Modified)) return false;
-  AfterRestore();
+  AfterRestore(undo_.empty() ? nullptr : &undo_.front());
   return true;
 }
 

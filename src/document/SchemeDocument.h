@@ -217,8 +217,9 @@ class SchemeDocument : public QObject {
                 const ListReshape* reshape);
   // Any figure may have changed: the first selected one must be searched for again.
   void ForgetSelected() const { firstSelected_ = kSelectedUnknown; }
-  // Undo and redo have restored scene_: the rows and the image size follow it.
-  void AfterRestore();
+  // Undo and redo have restored scene_ in the place of before (null when not kept): the rows and the
+  // image size follow it, and the notice names the figures that changed.
+  void AfterRestore(const Snapshot* before);
 
   stScena scene_;
   FormulaGrid rows_;

@@ -331,12 +331,6 @@ bool BringToFront(std::vector<stFigure>& figures, int index) {
   return true;
 }
 
-bool SameGeometry(const std::vector<stFigure>& a, const std::vector<stFigure>& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const stFigure& x, const stFigure& y) {
-    return x.X0 == y.X0 && x.Y0 == y.Y0 && x.X1 == y.X1 && x.Y1 == y.Y1 && x.Points == y.Points;
-  });
-}
-
 NewFigureCompletion CompletionOf(const stFigure& figure) {
   switch (figure.Kind()) {
     case FigureKind::Text: return NewFigureCompletion::TypedText;

@@ -113,8 +113,17 @@ bool BindFigure(std::vector<stFigure>& figures, int parent, int child);
 // Unbinds the figure from its parent; its offsets stay but no longer act, its children stay bound.
 bool UnbindFigure(std::vector<stFigure>& figures, int index);
 
-// The two lists hold figures at the same places: corners and curve points, figure by figure.
-bool SameGeometry(const std::vector<stFigure>& a, const std::vector<stFigure>& b);
+// The two lists (a may be any list of figures by place: a snapshot's) hold figures at the same
+// places: corners and curve points, figure by figure.
+template <typename Figures>
+bool SameGeometry(const Figures& a, const std::vector<stFigure>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const stFigure &x = a[i], &y = b[i];
+    if (x.X0 != y.X0 || x.Y0 != y.Y0 || x.X1 != y.X1 || x.Y1 != y.Y1 || x.Points != y.Points) return false;
+  }
+  return true;
+}
 
 // What a new figure still needs when its drawing is released, beyond its two corners.
 enum class NewFigureCompletion {

@@ -1,14 +1,77 @@
 #include "editing/History.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace korvan {
 
-void PushSnapshot(SnapshotList& list, stScena snapshot, int depth) {
+SharedFigures::SharedFigures(const std::vector<stFigure>& list, const SharedFigures* base) : size_(list.size()) {
+  runs_.reserve((size_ + kRun - 1) / kRun);
+  for (std::size_t from = 0; from < size_; from += kRun) {
+    const std::size_t to = std::min(size_, from + kRun);
+    const std::size_t run = from / kRun;
+    if (base != nullptr && run < base->runs_.size()) {
+      const std::vector<stFigure>& old = *base->runs_[run];
+      if (old.size() == to - from && std::equal(old.begin(), old.end(), list.begin() + static_cast<std::ptrdiff_t>(from))) {
+        runs_.push_back(base->runs_[run]);
+        continue;
+      }
+    }
+    runs_.push_back(std::make_shared<const std::vector<stFigure>>(list.begin() + static_cast<std::ptrdiff_t>(from),
+                                                                  list.begin() + static_cast<std::ptrdiff_t>(to)));
+  }
+}
+
+void SharedFigures::AssignTo(std::vector<stFigure>& list) const {
+  // Most steps change a stretch of the list (a few figures, one added or removed): what lies
+  // before and after it is kept, and a figure put back among others moves the rest, not copies.
+  const std::size_t n = list.size(), m = size_;
+  std::size_t head = 0;
+  while (head < n && head < m && list[head] == (*this)[head]) ++head;
+  std::size_t tail = 0;
+  while (tail < n - head && tail < m - head && list[n - 1 - tail] == (*this)[m - 1 - tail]) ++tail;
+  const std::size_t was = n - head - tail, now = m - head - tail;
+  for (std::size_t k = 0; k < std::min(was, now); ++k) list[head + k] = (*this)[head + k];
+  const auto at = list.begin() + static_cast<std::ptrdiff_t>(head + std::min(was, now));
+  if (now > was) {
+    std::vector<stFigure> more;
+    more.reserve(now - was);
+    for (std::size_t k = was; k < now; ++k) more.push_back((*this)[head + k]);
+    list.insert(at, std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+  } else {
+    list.erase(at, at + static_cast<std::ptrdiff_t>(was - now));
+  }
+}
+
+namespace {
+
+Snapshot SnapshotOf(const stScena& scene, const SharedFigures* base) {
+  return Snapshot{SharedFigures(scene.Figures, base), scene.BackgroundColor, scene.ImageWidth, scene.ImageHeight,
+                  scene.FormulaRows};
+}
+
+void Insert(SnapshotList& list, Snapshot snapshot, int depth) {
   list.insert(list.begin(), std::move(snapshot));
   const std::size_t keep = static_cast<std::size_t>(std::max(depth, 0));
   if (list.size() > keep) list.resize(keep);
+}
+
+// Restores the newest snapshot of from into scene and removes it from from.
+void RestoreNewest(stScena& scene, SnapshotList& from) {
+  Snapshot& s = from.front();
+  s.Figures.AssignTo(scene.Figures);
+  scene.BackgroundColor = s.BackgroundColor;
+  scene.ImageWidth = s.ImageWidth;
+  scene.ImageHeight = s.ImageHeight;
+  scene.FormulaRows = std::move(s.FormulaRows);
+  from.erase(from.begin());
+}
+
+}  // namespace
+
+void PushSnapshot(SnapshotList& list, const stScena& scene, int depth) {
+  Insert(list, SnapshotOf(scene, list.empty() ? nullptr : &list.front().Figures), depth);
 }
 
 bool DropNewestSnapshot(SnapshotList& list) {
@@ -23,21 +86,11 @@ void PushUndoSnapshot(stScena& scene, const FormulaGrid& gridRows, SnapshotList&
   PushSnapshot(undo, scene, depth);
 }
 
-namespace {
-
-// Restores the newest snapshot of from into scene and removes it from from.
-void RestoreNewest(stScena& scene, SnapshotList& from) {
-  scene = std::move(from.front());
-  from.erase(from.begin());
-}
-
-}  // namespace
-
 bool UndoScene(stScena& scene, const FormulaGrid& gridRows, SnapshotList& undo, SnapshotList& redo, int depth) {
   if (undo.empty()) return false;
-  stScena present = std::move(scene);
-  present.FormulaRows = gridRows;
-  PushSnapshot(redo, std::move(present), depth);
+  scene.FormulaRows = gridRows;
+  // The present differs from the scene it goes back to by one step: most of its runs are that one's.
+  Insert(redo, SnapshotOf(scene, &undo.front().Figures), depth);
   RestoreNewest(scene, undo);
   return true;
 }
@@ -45,8 +98,31 @@ bool UndoScene(stScena& scene, const FormulaGrid& gridRows, SnapshotList& undo, 
 bool RedoScene(stScena& scene, const FormulaGrid& gridRows, SnapshotList& undo, SnapshotList& redo, int depth,
                bool& modified) {
   if (redo.empty()) return false;
-  PushUndoSnapshot(scene, gridRows, undo, depth, modified);
+  modified = true;
+  scene.FormulaRows = gridRows;
+  Insert(undo, SnapshotOf(scene, &redo.front().Figures), depth);
   RestoreNewest(scene, redo);
+  return true;
+}
+
+bool FigureListChange(const SharedFigures& before, const std::vector<stFigure>& after, std::size_t limit,
+                      ListReshape& reshape, std::vector<int>& touched) {
+  ListReshape r;
+  std::vector<int> t;
+  std::size_t j = 0;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (j < after.size() && before[i].Guid == after[j].Guid) {
+      if (!(before[i] == after[j])) t.push_back(static_cast<int>(j));
+      ++j;
+    } else {
+      r.Removed.push_back(static_cast<int>(i));
+    }
+    if (r.Removed.size() + t.size() > limit) return false;
+  }
+  r.Appended = static_cast<int>(after.size() - j);
+  if (r.Removed.size() + t.size() + static_cast<std::size_t>(r.Appended) > limit) return false;
+  reshape = std::move(r);
+  touched = std::move(t);
   return true;
 }
 

@@ -285,13 +285,12 @@ std::vector<stFigure> OverlappingWalls() {
   return figures;
 }
 
-// Figures drawn, pasted and deleted on a zoomed canvas: the view and the 1:1 image the magnifier
-// reads are what whole repaints give.
+// Figures drawn, pasted, deleted, moved, and those undone and redone on a zoomed canvas: the view
+// and the 1:1 image the magnifier reads are what whole repaints give.
 TEST_F(ZoomWindow, AddingAndRemovingFiguresWhileZoomedPaintsAsAFullRepaintWould) {
   Start(OverlappingWalls());
   form_->SetZoom(1.5);
   ScrollTo(150, 90);
-  const auto at = [](int scene) { return static_cast<int>(scene * 1.5); };
   const QRect visible = form_->VisibleCanvasRect();
   const double ratio = Ratio();
   const auto check = [&](const char* what) {
@@ -308,18 +307,7 @@ TEST_F(ZoomWindow, AddingAndRemovingFiguresWhileZoomedPaintsAsAFullRepaintWould)
     ScenePainter().RedrawScene(scene1to1, scene, state, form_->PaintState);
     EXPECT_EQ(form_->SceneImage(), scene1to1) << what;
   };
-  Tool("RectSpeedButton1");
-  Drag(at(150), at(60), at(260), at(150));
-  ASSERT_EQ(Figures().size(), 13u);
-  check("drawn");
-  form_->CopyFigureItem1Click();
-  form_->PasteFigureItem1Click();
-  ASSERT_EQ(Figures().size(), 14u);
-  check("pasted");
-  Select(4);
-  form_->DeleteFigureItem1Click();
-  ASSERT_EQ(Figures().size(), 13u);
-  check("deleted");
+  AddRemoveUndoRedo(1.5, check);
 }
 
 TEST_F(ZoomWindow, AZoomedDragRepaintsItsAreaAsAFullRepaintWould) {

@@ -79,6 +79,44 @@ void WindowTest::Drag(int x0, int y0, int x1, int y1) {
   Release(x1, y1);
 }
 
+void WindowTest::AddRemoveUndoRedo(double zoom, const std::function<void(const char*)>& check) {
+  const auto at = [zoom](int scene) { return static_cast<int>(scene * zoom); };
+  const std::size_t walls = Figures().size();
+  const auto step = [&](const char* what, std::size_t figures, const std::function<void()>& run) {
+    run();
+    ASSERT_EQ(Figures().size(), figures) << what;
+    check(what);
+  };
+  step("drawn", walls + 1, [&] {
+    Tool("RectSpeedButton1");
+    Drag(at(150), at(60), at(260), at(150));
+  });
+  step("pasted", walls + 2, [&] {
+    form_->CopyFigureItem1Click();
+    form_->PasteFigureItem1Click();
+  });
+  step("deleted", walls + 1, [&] {
+    Select(4);
+    form_->DeleteFigureItem1Click();
+  });
+  step("deletion undone", walls + 2, [&] { form_->UndoSpeedButton1Click(); });
+  step("deletion redone", walls + 1, [&] { form_->RedoSpeedButton1Click(); });
+  step("deletion undone again", walls + 2, [&] { form_->UndoSpeedButton1Click(); });
+  step("paste undone", walls + 1, [&] { form_->UndoSpeedButton1Click(); });
+  step("drawing undone", walls, [&] { form_->UndoSpeedButton1Click(); });
+  step("drawing redone", walls + 1, [&] { form_->RedoSpeedButton1Click(); });
+  step("paste redone", walls + 2, [&] { form_->RedoSpeedButton1Click(); });
+  const int x0 = Figures()[4].X0;
+  step("moved", walls + 2, [&] {
+    Tool("NoneSpeedButton1");
+    Select(4);
+    Drag(at(230), at(100), at(250), at(125));
+  });
+  EXPECT_EQ(Figures()[4].X0, x0 + 20) << "the press took figure 4";
+  step("move undone", walls + 2, [&] { form_->UndoSpeedButton1Click(); });
+  step("move redone", walls + 2, [&] { form_->RedoSpeedButton1Click(); });
+}
+
 void WindowTest::DragThroughMiddle(int x0, int y0, int x1, int y1) {
   Press(x0, y0);
   Move((x0 + x1) / 2, (y0 + y1) / 2);

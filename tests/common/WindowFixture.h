@@ -93,6 +93,12 @@ class WindowTest : public FormTest {
   // One key to whatever has the focus, else to the window.
   void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
 
+  // On twelve overlapping walls at least (figure 4 lying under (230, 100) and the parent of figure
+  // 9), through the canvas at zoom: a rectangle drawn over several of them, copied and pasted,
+  // figure 4 deleted; that undone, redone and undone, the paste and the drawing undone and redone;
+  // figure 4 moved, that undone and redone. check(what) runs after each.
+  void AddRemoveUndoRedo(double zoom, const std::function<void(const char*)>& check);
+
   const std::vector<stFigure>& Figures() const { return form_->Document().Figures(); }
   // Changes the open scheme's figures behind the user's back (no undo step), as a test's setting up.
   void EditFigures(const std::function<void(std::vector<stFigure>&)>& edit);

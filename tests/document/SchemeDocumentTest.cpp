@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "common/NamedFigures.h"
@@ -178,6 +180,87 @@ TEST_F(SchemeDocumentTest, ANoticeOfRemovedAndAppendedFiguresTellsThePlaces) {
     EXPECT_FALSE(seen[0].reshaped);
     EXPECT_TRUE(seen[0].touchedAny);
   }
+}
+
+// Undo and redo name what they changed, as the edits did, so that a view repaints just that; a
+// restore that changes the canvas, or too much, concerns any figure.
+TEST_F(SchemeDocumentTest, UndoAndRedoNameTheFiguresTheyChange) {
+  std::vector<stFigure> figures;
+  for (int k = 0; k < 6; ++k) figures.push_back(NamedRect(QStringLiteral("Ф%1").arg(k), 1, 1, 10 + k * 50));
+  Open(figures);
+  struct Seen {
+    SchemeChanges what;
+    std::optional<std::vector<int>> touched;  // none: any figure
+    std::optional<ListReshape> reshape;
+  };
+  std::vector<Seen> seen;
+  QObject::connect(&doc_, &SchemeDocument::Changed, [&](SchemeChanges what) {
+    Seen s{what, {}, {}};
+    if (const ListReshape* r = doc_.ReshapedFigures()) {
+      s.reshape = *r;
+      s.touched = doc_.ReshapeTouched();
+    } else if (const std::vector<int>* t = doc_.TouchedFigures()) {
+      s.touched = *t;
+    }
+    seen.push_back(s);
+  });
+  const auto step = [&](const std::function<bool()>& run) {
+    seen.clear();
+    EXPECT_TRUE(run());
+    EXPECT_EQ(seen.size(), 1u);
+    return seen.empty() ? Seen{} : seen.back();
+  };
+  const auto undo = [&] { return step([&] { return doc_.Undo(); }); };
+  const auto redo = [&] { return step([&] { return doc_.Redo(); }); };
+
+  doc_.Edit(SchemeChange::Figures, [](stScena& scene, FormulaGrid&) {
+    scene.Figures[2].X0 += 7;
+    return true;
+  });
+  for (const Seen& s : {undo(), redo()}) {
+    EXPECT_EQ(s.touched, std::vector<int>{2});
+    EXPECT_FALSE(s.reshape);
+    EXPECT_FALSE(s.what & SchemeChange::Canvas);
+    EXPECT_TRUE(s.what & SchemeChange::History);
+  }
+
+  doc_.Edit(SchemeChange::Figures, [](stScena& scene, FormulaGrid&) {
+    scene.Figures.push_back(NamedRect(QStringLiteral("Новая"), 1, 1, 400));
+    return true;
+  }, ListReshape{{}, 1}, {});
+  Seen s = undo();
+  ASSERT_TRUE(s.reshape);
+  EXPECT_EQ(s.reshape->Removed, std::vector<int>{6});
+  EXPECT_EQ(s.reshape->Appended, 0);
+  s = redo();
+  ASSERT_TRUE(s.reshape);
+  EXPECT_TRUE(s.reshape->Removed.empty());
+  EXPECT_EQ(s.reshape->Appended, 1);
+  EXPECT_EQ(doc_.Figures().back().Name, QStringLiteral("Новая"));
+
+  // Another background: every pixel changes.
+  doc_.Edit(SchemeChange::Figures, [](stScena& scene, FormulaGrid&) {
+    scene.BackgroundColor = 0x00FFFF;
+    return true;
+  });
+  s = undo();
+  EXPECT_FALSE(s.touched);
+  EXPECT_TRUE(s.what & SchemeChange::Canvas);
+  EXPECT_EQ(doc_.Scene().BackgroundColor, 0xFFFFFFu);
+
+  // Every figure selected and moved: named past the limit, it is any figure.
+  doc_.Edit(SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection, [](stScena& scene, FormulaGrid&) {
+    for (int k = 0; k < 100; ++k) scene.Figures.push_back(NamedRect(QStringLiteral("Ещё"), 1, 1, 1000 + k));
+    return true;
+  });
+  doc_.Edit(SchemeChange::Figures, [](stScena& scene, FormulaGrid&) {
+    for (stFigure& f : scene.Figures) f.Y0 += 1;
+    return true;
+  });
+  s = undo();
+  EXPECT_FALSE(s.touched);
+  EXPECT_FALSE(s.reshape);
+  EXPECT_EQ(doc_.FindSelected(), -1);
 }
 
 TEST_F(SchemeDocumentTest, UndoAndRedoRestoreFiguresRowsAndImageSize) {

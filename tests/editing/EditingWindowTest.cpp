@@ -655,8 +655,8 @@ TEST_F(EditingWindowTest, ADragRepaintsItsAreaAsAFullRepaintWould) {
   EXPECT_NE(Figures()[9].X0, figures[9].X0) << "the bound child followed";
 }
 
-// Drawing, pasting and deleting add and remove figures, and are painted by area: the image and the
-// figure list after each are what a full repaint and a full refill give.
+// Drawing, pasting, deleting, undo and redo add and remove figures, and are painted by area: the
+// image and the figure list after each are what a full repaint and a full refill give.
 TEST_F(EditingWindowTest, DrawingPastingAndDeletingPaintAsAFullRepaintWould) {
   Start(OverlappingWalls());
   EditFigures([](std::vector<stFigure>& f) { BindFigure(f, 4, 9); });
@@ -672,23 +672,8 @@ TEST_F(EditingWindowTest, DrawingPastingAndDeletingPaintAsAFullRepaintWould) {
     EXPECT_EQ(listed(), FigureNames(form_->Document().Scene())) << what;
   };
 
-  Tool("RectSpeedButton1");
-  Drag(150, 60, 260, 150);  // over several figures
-  ASSERT_EQ(Figures().size(), 13u);
-  check("drawn");
-  form_->CopyFigureItem1Click();
-  form_->PasteFigureItem1Click();
-  ASSERT_EQ(Figures().size(), 14u);
-  check("pasted");
-  Select(4);
-  ASSERT_EQ(form_->Document().FindSelected(), 4);
-  form_->DeleteFigureItem1Click();  // the parent of figure 9
-  ASSERT_EQ(Figures().size(), 13u);
-  EXPECT_TRUE(Figures()[8].GuidParent.isEmpty()) << "its child is free";
-  check("deleted");
-  form_->UndoSpeedButton1Click();
-  ASSERT_EQ(Figures().size(), 14u);
-  check("undone");
+  AddRemoveUndoRedo(1, check);
+  EXPECT_FALSE(Figures()[9].GuidParent.isEmpty()) << "the undone deletion bound the child again";
 }
 
 TEST_F(EditingWindowTest, ALargeSchemePaintsWhatItShowsFirstThenTheRestAndItsList) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "editing/EditingFixtures.h"
 #include "editing/History.h"
 
@@ -134,11 +137,151 @@ TEST(History, PicturesOfSnapshotsBehaveAsDeepCopies) {
 
   e.scene.Figures[0].Picture.setPixel(0, 0, qRgb(255, 0, 0));
   EXPECT_EQ(e.undo.front().Figures[0].Picture.pixel(0, 0), qRgb(255, 255, 255));
-  e.undo.front().Figures[0].Picture.setPixel(1, 1, qRgb(0, 0, 255));
-  EXPECT_EQ(e.scene.Figures[0].Picture.pixel(1, 1), qRgb(255, 255, 255));
   ASSERT_TRUE(e.Undo());
   EXPECT_EQ(e.scene.Figures[0].Picture.pixel(0, 0), qRgb(255, 255, 255));
   EXPECT_EQ(e.redo.front().Figures[0].Picture.pixel(0, 0), qRgb(255, 0, 0));
+  // The scene put back is the scene's own: writing to it reaches no snapshot.
+  e.scene.Figures[0].Picture.setPixel(1, 1, qRgb(0, 0, 255));
+  EXPECT_EQ(e.redo.front().Figures[0].Picture.pixel(1, 1), qRgb(255, 255, 255));
+}
+
+// Snapshots of a long list share the runs of figures a step did not change, yet each one, and the
+// scene put back from it, is what was recorded.
+TEST(History, SnapshotsShareWhatAStepLeftAlone) {
+  Editor e;
+  const int count = static_cast<int>(SharedFigures::kRun) * 3 + 5;
+  for (int k = 0; k < count; ++k) e.scene.Figures.push_back(Rect(k, 0, k + 10, 10, QString::number(k)));
+  const std::vector<stFigure> first = e.scene.Figures;
+  e.Push();
+  e.scene.Figures[SharedFigures::kRun + 1].X0 = -1;  // in the second run
+  e.Push();
+  e.scene.Figures.pop_back();
+  const std::vector<stFigure> last = e.scene.Figures;
+
+  const SharedFigures &older = e.undo[1].Figures, &newer = e.undo[0].Figures;
+  ASSERT_EQ(older.size(), first.size());
+  EXPECT_EQ(&older[0], &newer[0]) << "the first run is shared";
+  EXPECT_EQ(&older[SharedFigures::kRun * 2], &newer[SharedFigures::kRun * 2]) << "so is the third";
+  EXPECT_NE(&older[SharedFigures::kRun], &newer[SharedFigures::kRun]) << "the changed one is not";
+  EXPECT_EQ(newer[SharedFigures::kRun + 1].X0, -1);
+  EXPECT_EQ(older[SharedFigures::kRun + 1].X0, static_cast<int>(SharedFigures::kRun) + 1);
+
+  ASSERT_TRUE(e.Undo());
+  ASSERT_TRUE(e.Undo());
+  EXPECT_EQ(e.scene.Figures, first);
+  e.scene.Figures[0].X0 = 99;  // reaches neither snapshot
+  ASSERT_TRUE(e.Redo());
+  ASSERT_TRUE(e.Redo());
+  EXPECT_EQ(e.scene.Figures, last);
+  ASSERT_TRUE(e.Undo());
+  ASSERT_TRUE(e.Undo());
+  EXPECT_EQ(e.scene.Figures[0].X0, 99) << "the redo recorded the change made after the undo";
+  EXPECT_EQ(e.scene.Figures.size(), first.size());
+}
+
+// A snapshot put back over any list gives the list recorded, whatever was inserted, removed or
+// changed in between, and whatever it shares with the snapshot it was taken after.
+TEST(History, ASnapshotPutBackOverAnyListIsTheListRecorded) {
+  std::mt19937 rng(11);
+  const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  int next = 0;
+  const auto figure = [&] { return Rect(pick(0, 50), 0, 60, 10, QString::number(next++)); };
+  std::vector<stFigure> list;
+  for (int k = 0; k < 300; ++k) list.push_back(figure());
+  SharedFigures previous(list);
+  for (int round = 0; round < 200; ++round) {
+    const std::vector<stFigure> recorded = list;
+    const SharedFigures snapshot(list, &previous);
+    // A few random changes: some figures inserted, removed or changed anywhere.
+    for (int k = pick(1, 4); k > 0; --k) {
+      const std::size_t at = static_cast<std::size_t>(pick(0, static_cast<int>(list.size())));
+      switch (pick(0, 3)) {
+        case 0: list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), figure()); break;
+        case 1:
+          if (at < list.size()) list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
+          break;
+        case 2:
+          if (at < list.size()) list[at].X0 = pick(0, 50);
+          break;
+        default:
+          for (int n = pick(1, 200); n > 0; --n) list.push_back(figure());
+      }
+    }
+    std::vector<stFigure> changed = list;
+    snapshot.AssignTo(changed);
+    ASSERT_EQ(changed, recorded) << "round " << round;
+    ASSERT_EQ(snapshot.size(), recorded.size());
+    for (std::size_t i = 0; i < recorded.size(); ++i) ASSERT_EQ(snapshot[i], recorded[i]);
+    if (list.size() > 2000) list.resize(100);
+    previous = snapshot;
+  }
+}
+
+// What a restore changed, as a view is told it: lists written as letters, one figure each, the
+// letter its Guid; a lower-case letter is the same figure moved.
+TEST(History, FigureListChangeNamesWhatARestoreChanged) {
+  const auto list = [](const char* letters) {
+    std::vector<stFigure> figures;
+    for (const char* c = letters; *c != 0; ++c) {
+      const QChar letter = QChar::fromLatin1(*c);
+      stFigure f = Rect(10, 10, 40, 30, letter.toUpper());
+      if (letter.isLower()) f.X0 += 5;
+      figures.push_back(f);
+    }
+    return figures;
+  };
+  struct Case {
+    const char *before, *after;
+    std::size_t limit;
+    bool named;
+    std::vector<int> removed;
+    int appended;
+    std::vector<int> touched;
+  };
+  const Case cases[] = {
+      {"ABCD", "ABCD", 8, true, {}, 0, {}},
+      {"ABCD", "AbCD", 8, true, {}, 0, {1}},         // a move undone
+      {"ABCD", "ABC", 8, true, {3}, 0, {}},          // a drawing undone
+      {"ABC", "ABCD", 8, true, {}, 1, {}},           // and redone
+      {"ABCD", "ABD", 8, true, {2}, 0, {}},          // a deletion redone
+      {"ABCD", "aBd", 8, true, {2}, 0, {0, 2}},      // with the figures it unbound
+      {"ABD", "ABCD", 8, true, {2}, 2, {}},          // a deletion undone: D goes and comes back after C
+      {"BCD", "ABCD", 8, true, {0, 1, 2}, 4, {}},    // the first figure put back
+      {"", "AB", 8, true, {}, 2, {}},
+      {"AB", "", 8, true, {0, 1}, 0, {}},
+      {"ABCD", "abcd", 3, false, {}, 0, {}},         // every figure selected: more than the limit
+      {"BCD", "ABCD", 6, false, {}, 0, {}},
+      {"ABCD", "AbcD", 2, true, {}, 0, {1, 2}},      // just within it
+  };
+  for (const Case& c : cases) {
+    const std::vector<stFigure> before = list(c.before), after = list(c.after);
+    ListReshape reshape{{99}, 99};
+    std::vector<int> touched{99};
+    const bool named = FigureListChange(SharedFigures(before), after, c.limit, reshape, touched);
+    SCOPED_TRACE(std::string(c.before) + " -> " + c.after);
+    ASSERT_EQ(named, c.named);
+    if (!named) {
+      EXPECT_EQ(reshape.Removed, std::vector<int>{99}) << "nothing said";
+      continue;
+    }
+    EXPECT_EQ(reshape.Removed, c.removed);
+    EXPECT_EQ(reshape.Appended, c.appended);
+    EXPECT_EQ(touched, c.touched);
+    // Whatever it says must be true: the kept figures of before, with the appended ones, are after,
+    // and every kept figure not named is unchanged.
+    std::vector<stFigure> kept;
+    for (std::size_t i = 0; i < before.size(); ++i)
+      if (std::find(reshape.Removed.begin(), reshape.Removed.end(), static_cast<int>(i)) == reshape.Removed.end())
+        kept.push_back(before[i]);
+    ASSERT_EQ(kept.size() + static_cast<std::size_t>(reshape.Appended), after.size());
+    for (std::size_t j = 0; j < kept.size(); ++j) {
+      EXPECT_EQ(kept[j].Guid, after[j].Guid);
+      const bool listed = std::find(touched.begin(), touched.end(), static_cast<int>(j)) != touched.end();
+      if (!listed) {
+        EXPECT_EQ(kept[j], after[j]) << j;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -210,15 +210,17 @@ void TKorvanForm1::Image1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift, i
     discarded = true;
   } else {
     const QString name = UniqueFigureName(doc_.Rows(), doc_.Naming());
-    doc_.Change(SchemeChange::Figures, [&](stScena& scene, FormulaGrid&) {
-      FinishNewFigure(scene.Figures[static_cast<std::size_t>(s)], x, y, name);
-    });
+    // Only the new figure changes (and, the press over, the looks the painter knows of); what
+    // completes it tells its own changes.
+    doc_.Change(
+        SchemeChange::Figures,
+        [&](stScena& scene, FormulaGrid&) { FinishNewFigure(scene.Figures[static_cast<std::size_t>(s)], x, y, name); },
+        {s});
     if (!CompleteNewFigure(s)) {
       DiscardNewFigure(s);
       discarded = true;
     }
   }
-  doc_.Notify(SchemeChange::Figures);
   if (!discarded) ShowFigureProperties(s);
 }
 

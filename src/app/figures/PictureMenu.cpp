@@ -34,7 +34,7 @@ void TKorvanForm1::SetPicture(int index, QImage picture, bool newFigure) {
   };
   // A figure being drawn has its step from the press already.
   if (newFigure)
-    doc_.Change(SchemeChange::Figures, set);
+    doc_.Change(SchemeChange::Figures, set, {index});
   else
     doc_.Edit(SchemeChange::Figures, set);
 }
