@@ -16,6 +16,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <random>
 
@@ -217,6 +218,59 @@ stScena ScaledScene(int count, bool sameNeighbourhood) {
   }
   return scene;
 }
+
+// The history of a long scheme: N figures (the crowded sheet's), the undo list filled to its depth
+// of 64 by steps that each move one figure somewhere in the list, then one more such step timed
+// (BM_HistoryStepAtScale: the snapshot, as the document takes it before the change) and one undo
+// and its redo (undo_ms, redo_ms, each with the figures put back). held_MB: the heap the 64
+// snapshots hold (the first, with nothing to share, a whole copy); per_step_KB: what each later
+// one adds. copy_ms and copy_MB: one plain copy of the figure
+// list, what a snapshot cost in time and heap when it copied the list.
+void BM_HistoryStepAtScale(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  stScena scene = ScaledScene(count, false);
+  korvan::SnapshotList undo, redo;
+  bool modified = false;
+  std::mt19937 rng(3);
+  const auto moveOne = [&] { scene.Figures[std::uniform_int_distribution<std::size_t>(0, scene.Figures.size() - 1)(rng)].X0 += 1; };
+  const std::size_t before = HeapInUse();
+  std::size_t afterFirst = 0;
+  for (int i = 0; i < kDepth; ++i) {
+    korvan::PushUndoSnapshot(scene, kRows, undo, kDepth, modified);
+    if (i == 0) afterFirst = HeapInUse();
+    moveOne();
+  }
+  const double held = static_cast<double>(HeapInUse() - before);
+  const double perStep = static_cast<double>(HeapInUse() - afterFirst) / (kDepth - 1);
+  double undoMs = 0, redoMs = 0;
+  int rounds = 0;
+  for (auto _ : state) {
+    korvan::PushUndoSnapshot(scene, kRows, undo, kDepth, modified);
+    state.PauseTiming();
+    moveOne();
+    const auto t0 = std::chrono::steady_clock::now();
+    korvan::UndoScene(scene, kRows, undo, redo, kDepth);
+    const auto t1 = std::chrono::steady_clock::now();
+    korvan::RedoScene(scene, kRows, undo, redo, kDepth, modified);
+    const auto t2 = std::chrono::steady_clock::now();
+    undoMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    redoMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    ++rounds;
+    state.ResumeTiming();
+  }
+  const std::size_t beforeCopy = HeapInUse();
+  const auto c0 = std::chrono::steady_clock::now();
+  const std::vector<stFigure> copy = scene.Figures;
+  const auto c1 = std::chrono::steady_clock::now();
+  state.counters["copy_MB"] = static_cast<double>(HeapInUse() - beforeCopy) / 1e6;
+  state.counters["copy_ms"] = std::chrono::duration<double, std::milli>(c1 - c0).count();
+  benchmark::DoNotOptimize(copy.data());
+  state.counters["held_MB"] = held / 1e6;
+  state.counters["per_step_KB"] = perStep / 1e3;
+  state.counters["undo_ms"] = undoMs / rounds;
+  state.counters["redo_ms"] = redoMs / rounds;
+}
+BENCHMARK(BM_HistoryStepAtScale)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // What layers kept between drag steps could save on the crowded sheet (BM_DragStepAtScale's scene
 // and group): the figures after the dragged group painted once over black and once over white

@@ -29,7 +29,7 @@ class SharedFigures {
   void AssignTo(std::vector<stFigure>& list) const;
 
   // How many figures a run holds (the last one fewer).
-  static constexpr std::size_t kRun = 128;
+  static constexpr std::size_t kRun = 64;
 
  private:
   std::vector<std::shared_ptr<const std::vector<stFigure>>> runs_;
