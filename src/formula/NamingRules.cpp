@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <vector>
+
 #include "formula/FigureMeasures.h"
 #include "formula/FormulaTable.h"
 #include "formula/NameSubstitution.h"
@@ -32,6 +34,37 @@ QSet<QString> ReservedNames(const EstimateLink& link) {
     if (e.Vid == 0) out.insert(cp1251::ToLower(e.Name.trimmed()));
   return out;
 }
+
+// Which numbers n make prefix + n (n as QString::number writes it) one of the names added: a long
+// scheme's names are mostly such, and numbers hash far cheaper than the names themselves.
+class TakenNumbers {
+ public:
+  TakenNumbers(const QString& prefix, std::size_t names) : prefix_(prefix), low_(names + 2, false) {}
+
+  void Add(const QString& name) {
+    const QString t = name.trimmed();
+    const qsizetype digits = t.size() - prefix_.size();
+    if (digits < 1 || digits > 18 || !t.startsWith(prefix_) || t[prefix_.size()] == QLatin1Char('0')) return;
+    long long n = 0;
+    for (qsizetype i = prefix_.size(); i < t.size(); ++i) {
+      const char16_t c = t[i].unicode();
+      if (c < u'0' || c > u'9') return;
+      n = n * 10 + (c - u'0');
+    }
+    if (static_cast<unsigned long long>(n) < low_.size())
+      low_[static_cast<std::size_t>(n)] = true;
+    else
+      high_.insert(n);
+  }
+  bool Contains(long long n) const {
+    return static_cast<unsigned long long>(n) < low_.size() ? low_[static_cast<std::size_t>(n)] : high_.contains(n);
+  }
+
+ private:
+  QString prefix_;
+  std::vector<bool> low_;  // up to one past the names' count, where the first free number lies
+  QSet<long long> high_;
+};
 
 // A figure's name is reserved by the estimate program when the name alone or with any measure
 // suffix is one of its reserved entries.
@@ -99,17 +132,18 @@ void RenameFormulaInTexts(FormulaGrid& rows, const QString& oldName, const QStri
 }
 
 QString UniqueFormulaName(const FormulaGrid& rows, const NamingScope& scope) {
-  QSet<QString> taken;
-  for (const QStringList& row : rows) taken.insert(row.value(0).trimmed());
-  for (const stFigure& f : scope.Figures) taken.insert(f.Name.trimmed());
+  TakenNumbers taken(scope.State.FormulaPrefix, static_cast<std::size_t>(rows.size()) + scope.Figures.size());
+  for (const QStringList& row : rows) taken.Add(row.value(0));
+  for (const stFigure& f : scope.Figures) taken.Add(f.Name);
   const QSet<QString> reserved = ReservedNames(scope.Link);
   const bool linked = scope.Link.Linked();
   OtherSchemeNames local;
   OtherSchemeNames& others = scope.Others ? *scope.Others : local;
   if (linked) others.Refresh(scope.State.ShemaFolder, scope.State.ShemaFile);
   for (long long n = 1;; ++n) {
+    if (taken.Contains(n)) continue;
     const QString candidate = scope.State.FormulaPrefix + QString::number(n);
-    if (taken.contains(candidate) || reserved.contains(cp1251::ToLower(candidate))) continue;
+    if (reserved.contains(cp1251::ToLower(candidate))) continue;
     if (linked && others.Find(candidate)) continue;
     return candidate;
   }
@@ -166,17 +200,18 @@ QString UniqueFigureName(const FormulaGrid& rows, const NamingScope& scope) {
 QStringList UniqueFigureNames(const FormulaGrid& rows, const NamingScope& scope, int count) {
   QStringList out;
   if (count <= 0) return out;
-  QSet<QString> taken;
-  for (const stFigure& f : scope.Figures) taken.insert(f.Name.trimmed());
-  for (const QStringList& row : rows) taken.insert(row.value(0).trimmed());
+  TakenNumbers taken(scope.State.FigurePrefix, static_cast<std::size_t>(rows.size()) + scope.Figures.size());
+  for (const stFigure& f : scope.Figures) taken.Add(f.Name);
+  for (const QStringList& row : rows) taken.Add(row.value(0));
   const QSet<QString> reserved = ReservedNames(scope.Link);
   const bool linked = scope.Link.Linked();
   OtherSchemeNames local;
   OtherSchemeNames& others = scope.Others ? *scope.Others : local;
   if (linked) others.Refresh(scope.State.ShemaFolder, scope.State.ShemaFile);
   for (long long n = 1;; ++n) {
+    if (taken.Contains(n)) continue;
     const QString candidate = scope.State.FigurePrefix + QString::number(n);
-    if (taken.contains(candidate) || FigureNameReserved(candidate, reserved, scope.State)) continue;
+    if (FigureNameReserved(candidate, reserved, scope.State)) continue;
     if (linked && others.Find(candidate)) continue;
     out.append(candidate);
     if (out.size() == count) return out;
