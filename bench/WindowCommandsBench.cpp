@@ -4,7 +4,8 @@
 // BM_WindowDrawAndDelete/N: a rectangle drawn with the mouse, the drawing undone and redone, the
 // rectangle deleted, five times; the counters are the mean milliseconds of the press, the move, the
 // release (the dialog-free end of a drawing), the undo, the redo and the deletion, each with the
-// events it posts.
+// events it posts, and the first press alone (the first step after opening: its snapshot has no
+// earlier one to share with, and the list grows past the room it was read into).
 // BM_WindowSelectAllDeleteUndo/N: "Выделить все", then the delete command (which removes the first
 // selected figure) and its undo; the counters are the mean milliseconds of each.
 
@@ -80,7 +81,7 @@ struct CommandWindow {
 void BM_WindowDrawAndDelete(benchmark::State& state) {
   CommandWindow w(static_cast<int>(state.range(0)));
   const std::size_t count = w.form->Document().Figures().size();
-  double press = 0, move = 0, release = 0, undo = 0, redo = 0, remove = 0;
+  double press = 0, firstPress = 0, move = 0, release = 0, undo = 0, redo = 0, remove = 0;
   int rounds = 0;
   for (auto _ : state) {
     for (int k = 0; k < 5; ++k, ++rounds) {
@@ -110,6 +111,7 @@ void BM_WindowDrawAndDelete(benchmark::State& state) {
       const Clock::time_point t6 = Clock::now();
       if (w.form->Document().Figures().size() != count) state.SkipWithError("the rectangle was not deleted");
       press += Milliseconds(t0, t1);
+      if (rounds == 0) firstPress = Milliseconds(t0, t1);
       move += Milliseconds(t1, t2);
       release += Milliseconds(t2, t3);
       undo += Milliseconds(t3, t4);
@@ -118,6 +120,7 @@ void BM_WindowDrawAndDelete(benchmark::State& state) {
     }
   }
   state.counters["press_ms"] = press / rounds;
+  state.counters["first_press_ms"] = firstPress;
   state.counters["move_ms"] = move / rounds;
   state.counters["release_ms"] = release / rounds;
   state.counters["undo_ms"] = undo / rounds;
