@@ -18,12 +18,12 @@ SharedFigures::SharedFigures(const std::vector<stFigure>& list, const SharedFigu
         continue;
       }
     }
-    runs_.push_back(std::make_shared<const std::vector<stFigure>>(list.begin() + static_cast<std::ptrdiff_t>(from),
-                                                                  list.begin() + static_cast<std::ptrdiff_t>(to)));
+    runs_.push_back(std::make_shared<std::vector<stFigure>>(list.begin() + static_cast<std::ptrdiff_t>(from),
+                                                            list.begin() + static_cast<std::ptrdiff_t>(to)));
   }
 }
 
-void SharedFigures::AssignTo(std::vector<stFigure>& list) const {
+void SharedFigures::Put(std::vector<stFigure>& list, bool consume) const {
   // Most steps change a stretch of the list (a few figures, one added or removed): what lies
   // before and after it is kept, and a figure put back among others moves the rest, not copies.
   const std::size_t n = list.size(), m = size_;
@@ -31,13 +31,18 @@ void SharedFigures::AssignTo(std::vector<stFigure>& list) const {
   while (head < n && head < m && list[head] == (*this)[head]) ++head;
   std::size_t tail = 0;
   while (tail < n - head && tail < m - head && list[n - 1 - tail] == (*this)[m - 1 - tail]) ++tail;
+  const auto take = [&](std::size_t i) -> stFigure {
+    std::vector<stFigure>& run = *runs_[i / kRun];
+    if (consume && runs_[i / kRun].use_count() == 1) return std::move(run[i % kRun]);
+    return run[i % kRun];
+  };
   const std::size_t was = n - head - tail, now = m - head - tail;
-  for (std::size_t k = 0; k < std::min(was, now); ++k) list[head + k] = (*this)[head + k];
+  for (std::size_t k = 0; k < std::min(was, now); ++k) list[head + k] = take(head + k);
   const auto at = list.begin() + static_cast<std::ptrdiff_t>(head + std::min(was, now));
   if (now > was) {
     std::vector<stFigure> more;
     more.reserve(now - was);
-    for (std::size_t k = was; k < now; ++k) more.push_back((*this)[head + k]);
+    for (std::size_t k = was; k < now; ++k) more.push_back(take(head + k));
     list.insert(at, std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
   } else {
     list.erase(at, at + static_cast<std::ptrdiff_t>(was - now));
@@ -60,7 +65,7 @@ void Insert(SnapshotList& list, Snapshot snapshot, int depth) {
 // Restores the newest snapshot of from into scene and removes it from from.
 void RestoreNewest(stScena& scene, SnapshotList& from) {
   Snapshot& s = from.front();
-  s.Figures.AssignTo(scene.Figures);
+  std::move(s.Figures).MoveTo(scene.Figures);
   scene.BackgroundColor = s.BackgroundColor;
   scene.ImageWidth = s.ImageWidth;
   scene.ImageHeight = s.ImageHeight;

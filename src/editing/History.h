@@ -26,13 +26,19 @@ class SharedFigures {
 
   // Makes list hold these figures, copying only the runs that differ from what it holds at their
   // places.
-  void AssignTo(std::vector<stFigure>& list) const;
+  void AssignTo(std::vector<stFigure>& list) const { Put(list, false); }
+  // The same for a snapshot about to be dropped: the figures of runs no other snapshot shares are
+  // moved rather than copied.
+  void MoveTo(std::vector<stFigure>& list) && { Put(list, true); }
 
   // How many figures a run holds (the last one fewer).
   static constexpr std::size_t kRun = 64;
 
  private:
-  std::vector<std::shared_ptr<const std::vector<stFigure>>> runs_;
+  void Put(std::vector<stFigure>& list, bool consume) const;
+
+  // Never changed while shared; a run held by this snapshot alone may be emptied by MoveTo.
+  std::vector<std::shared_ptr<std::vector<stFigure>>> runs_;
   std::size_t size_ = 0;
 };
 

@@ -217,6 +217,45 @@ TEST(History, ASnapshotPutBackOverAnyListIsTheListRecorded) {
   }
 }
 
+// Undo and redo over random steps on a list longer than a run, bulk ones among them (every figure
+// changed, figures put back near the start): each state comes back exactly, however the
+// snapshots shared their runs and whatever a restore moved out of them.
+TEST(History, UndoAndRedoPutBackEveryStateOverRandomSteps) {
+  std::mt19937 rng(5);
+  const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  int next = 0;
+  Editor e;
+  for (int k = 0; k < 400; ++k) e.scene.Figures.push_back(Rect(k, 0, k + 10, 10, QString::number(next++)));
+  std::vector<std::vector<stFigure>> states{e.scene.Figures};  // states[k]: after k steps
+  std::size_t at = 0;                                            // the state shown
+  for (int round = 0; round < 300; ++round) {
+    const int action = pick(0, 9);
+    if (action < 2 && at > 0) {
+      ASSERT_TRUE(e.Undo());
+      --at;
+    } else if (action < 4 && at + 1 < states.size()) {
+      ASSERT_TRUE(e.Redo());
+      ++at;
+    } else {
+      e.Push();
+      std::vector<stFigure>& f = e.scene.Figures;
+      const std::size_t place = static_cast<std::size_t>(pick(0, static_cast<int>(f.size()) - 1));
+      switch (pick(0, 4)) {
+        case 0: f.insert(f.begin() + static_cast<std::ptrdiff_t>(place), Rect(1, 1, 5, 5, QString::number(next++))); break;
+        case 1: f.erase(f.begin() + static_cast<std::ptrdiff_t>(place)); break;
+        case 2:
+          for (stFigure& g : f) g.Selected = !g.Selected;
+          break;
+        default: f[place].X1 += 3;
+      }
+      states.resize(++at);
+      states.push_back(f);
+      e.redo.clear();  // as a new step leaves nothing to redo
+    }
+    ASSERT_EQ(e.scene.Figures, states[at]) << "round " << round;
+  }
+}
+
 // What a restore changed, as a view is told it: lists written as letters, one figure each, the
 // letter its Guid; a lower-case letter is the same figure moved.
 TEST(History, FigureListChangeNamesWhatARestoreChanged) {
