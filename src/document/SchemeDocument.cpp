@@ -47,13 +47,21 @@ void SchemeDocument::Notify(SchemeChanges what, const std::vector<int>* touched,
       reshape_.reset();
     } else {
       // The figures named before are named at their new places.
-      std::vector<int> moved;
-      for (int t : touched_) {
-        const auto at = std::lower_bound(reshape->Removed.begin(), reshape->Removed.end(), t);
-        if (at == reshape->Removed.end() || *at != t) moved.push_back(t - static_cast<int>(at - reshape->Removed.begin()));
+      const std::size_t after = scene_.Figures.size();
+      const std::size_t added = reshape->Inserted.size() + static_cast<std::size_t>(std::max(reshape->Appended, 0));
+      std::vector<int> placeAfter, newPlaces;
+      if (after + reshape->Removed.size() < added ||
+          !ReshapePlaces(*reshape, after + reshape->Removed.size() - added, placeAfter, newPlaces)) {
+        touchesAll_ = true;
+        touched_.clear();
+      } else {
+        std::vector<int> moved;
+        for (int t : touched_)
+          if (t >= 0 && static_cast<std::size_t>(t) < placeAfter.size() && placeAfter[static_cast<std::size_t>(t)] >= 0)
+            moved.push_back(placeAfter[static_cast<std::size_t>(t)]);
+        touched_ = std::move(moved);
+        reshape_ = *reshape;
       }
-      touched_ = std::move(moved);
-      reshape_ = *reshape;
     }
   }
   if (touched != nullptr) {
@@ -282,7 +290,7 @@ void SchemeDocument::AfterRestore(const Snapshot* before) {
   ListReshape reshape;
   std::vector<int> touched;
   if (sameCanvas && FigureListChange(before->Figures, scene_.Figures, limit, reshape, touched))
-    Notify(kRestored, &touched, reshape.Removed.empty() && reshape.Appended == 0 ? nullptr : &reshape);
+    Notify(kRestored, &touched, reshape.Empty() ? nullptr : &reshape);
   else
     Notify(kRestored | SchemeChange::Canvas);
 }
@@ -324,7 +332,7 @@ int SchemeDocument::PasteFigure() {
     // Named once it is in the list, so that the copied figure's name counts as taken even after a cut.
     scene.Figures[static_cast<std::size_t>(index)].Name = UniqueFigureName(rows, Naming());
     return true;
-  }, ListReshape{{}, 1}, deselected);
+  }, ListReshape{{}, 1, {}}, deselected);
   return index;
 }
 

@@ -112,20 +112,33 @@ bool RedoScene(stScena& scene, const FormulaGrid& gridRows, SnapshotList& undo, 
 
 bool FigureListChange(const SharedFigures& before, const std::vector<stFigure>& after, std::size_t limit,
                       ListReshape& reshape, std::vector<int>& touched) {
+  // How far ahead a figure is looked for when the two lists part: figures put back among others
+  // (a deletion undone) or taken out (one redone) come a few at a time.
+  constexpr std::size_t kLookAhead = 16;
   ListReshape r;
   std::vector<int> t;
-  std::size_t j = 0;
-  for (std::size_t i = 0; i < before.size(); ++i) {
-    if (j < after.size() && before[i].Guid == after[j].Guid) {
+  std::size_t i = 0, j = 0;
+  const std::size_t n = before.size(), m = after.size();
+  const auto named = [&] { return r.Removed.size() + r.Inserted.size() + t.size(); };
+  while (i < n) {
+    if (named() > limit) return false;
+    if (j < m && before[i].Guid == after[j].Guid) {
       if (!(before[i] == after[j])) t.push_back(static_cast<int>(j));
-      ++j;
-    } else {
-      r.Removed.push_back(static_cast<int>(i));
+      ++i, ++j;
+      continue;
     }
-    if (r.Removed.size() + t.size() > limit) return false;
+    // Figures put in before this one?
+    std::size_t d = 1;
+    while (d <= kLookAhead && j + d < m && after[j + d].Guid != before[i].Guid) ++d;
+    if (d <= kLookAhead && j + d < m) {
+      for (std::size_t k = 0; k < d; ++k) r.Inserted.push_back(static_cast<int>(j + k));
+      j += d;
+      continue;
+    }
+    r.Removed.push_back(static_cast<int>(i++));
   }
-  r.Appended = static_cast<int>(after.size() - j);
-  if (r.Removed.size() + t.size() + static_cast<std::size_t>(r.Appended) > limit) return false;
+  r.Appended = static_cast<int>(m - j);
+  if (named() + static_cast<std::size_t>(r.Appended) > limit) return false;
   reshape = std::move(r);
   touched = std::move(t);
   return true;

@@ -75,11 +75,11 @@ bool RedoScene(stScena& scene, const FormulaGrid& gridRows, SnapshotList& undo, 
                bool& modified);
 
 // What putting after in the place of before changed, for a view that repaints by area: the figures
-// of before missing from after and the figures after appends (reshape), and the places in after of
-// the other figures that differ from what they were (touched, ascending). Figures are followed by
-// their Guid in list order, so figures put back among others (a deletion undone) count as removed
-// and appended with all those after them. False, with nothing said, when that names more than
-// limit figures: then it is cheaper to take anything as changed.
+// of before missing from after, those after puts among the others or appends (reshape), and the
+// places in after of the other figures that differ from what they were (touched, ascending).
+// Figures are followed by their Guid in list order, looking a few places ahead where the lists
+// part. False, with nothing said, when that names more than limit figures: then it is cheaper to
+// take anything as changed.
 bool FigureListChange(const SharedFigures& before, const std::vector<stFigure>& after, std::size_t limit,
                       ListReshape& reshape, std::vector<int>& touched);
 

@@ -712,7 +712,16 @@ void Canvas::RoundRect(Coord l, Coord t, Coord r, Coord b, int cornerW, int corn
 }
 
 void Canvas::Ellipse(Coord l, Coord t, Coord r, Coord b) {
-  if (Touch(l, t, r, b, PenReach())) return;
+  // Qt's one-pixel pen runs past the ends of a flat ellipse, by up to a tenth of its length (a few
+  // pixels tall): what it may paint reaches a quarter of the long side further that way.
+  Coord alongX = 0, alongY = 0;
+  if (std::clamp(PenWidth, 1, pixel::kMaxPenWidth) == 1) {
+    const Coord w = std::llabs(r - l), h = std::llabs(b - t);
+    if (std::min(w, h) <= 32) (w >= h ? alongX : alongY) = std::max(w, h) / 4;
+  }
+  if (Touch(std::min(l, r) - alongX, std::min(t, b) - alongY, std::max(l, r) + alongX, std::max(t, b) + alongY,
+            PenReach()))
+    return;
   const pixel::WinRect w = pixel::Normalised(l, t, r, b);
   if (w.Empty()) return;
   UsePen();

@@ -40,29 +40,17 @@ void SceneIndex::Set(int figure, const QRect& extent) {
     for (int cx = now.left; cx <= now.right; ++cx) Bucket(cx, cy).push_back(figure);
 }
 
-void SceneIndex::Reshape(const std::vector<int>& removed, int appended) {
-  // Each old place's new one, -1 for a removed figure.
-  std::vector<int> to(extents_.size());
-  int next = 0;
-  auto gone = removed.begin();
-  for (std::size_t i = 0; i < to.size(); ++i) {
-    if (gone != removed.end() && *gone == static_cast<int>(i)) {
-      to[i] = -1;
-      ++gone;
-    } else {
-      to[i] = next++;
-    }
-  }
+void SceneIndex::Reshape(const std::vector<int>& placeAfter, std::size_t after) {
+  const auto to = [&](int f) { return placeAfter[static_cast<std::size_t>(f)]; };
+  // The kept figures keep their order, so each bucket stays in list order.
   for (std::vector<int>& b : buckets_) {
-    std::erase_if(b, [&](int f) { return to[static_cast<std::size_t>(f)] < 0; });
-    for (int& f : b) f = to[static_cast<std::size_t>(f)];
+    std::erase_if(b, [&](int f) { return to(f) < 0; });
+    for (int& f : b) f = to(f);
   }
-  std::vector<QRect> kept;
-  kept.reserve(static_cast<std::size_t>(next + std::max(appended, 0)));
-  for (std::size_t i = 0; i < to.size(); ++i)
-    if (to[i] >= 0) kept.push_back(extents_[i]);
-  kept.resize(kept.size() + static_cast<std::size_t>(std::max(appended, 0)));
-  extents_ = std::move(kept);
+  std::vector<QRect> moved(after);
+  for (std::size_t i = 0; i < extents_.size(); ++i)
+    if (placeAfter[i] >= 0) moved[static_cast<std::size_t>(placeAfter[i])] = extents_[i];
+  extents_ = std::move(moved);
   seen_.assign(extents_.size(), 0);
   query_ = 0;
 }

@@ -22,9 +22,9 @@ class SceneIndex {
   const QRect& Extent(int figure) const { return extents_[static_cast<std::size_t>(figure)]; }
   // The figures whose extent meets area, in list order.
   void Query(const QRect& area, std::vector<int>& figures) const;
-  // The figures at the places removed (ascending, each within the list) taken out, those after
-  // them moved up, then appended empty extents added at the end.
-  void Reshape(const std::vector<int>& removed, int appended);
+  // The list reshaped: each figure moved to placeAfter[its place] (-1: taken out; the kept ones in
+  // their order), after places in all, the new ones with empty extents.
+  void Reshape(const std::vector<int>& placeAfter, std::size_t after);
 
  private:
   static constexpr int kCell = 64;

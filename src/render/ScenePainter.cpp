@@ -151,25 +151,19 @@ PaintResult ScenePainter::RedrawChanged(QImage& bitmap, stScena& scene, EditorSt
   return RedrawViewChanged(bitmap, SceneView(), bitmap.size(), scene, state, options, touched, repainted, reshape);
 }
 
-bool ScenePainter::FollowReshape(const ListReshape& reshape, const stScena& scene, std::vector<QRect>& areas) {
-  const std::vector<int>& removed = reshape.Removed;
+bool ScenePainter::FollowReshape(const ListReshape& reshape, const stScena& scene, std::vector<QRect>& areas,
+                                 std::vector<int>& newPlaces) {
   const std::size_t before = index_.Size();
+  std::vector<int> placeAfter;
   // An empty scene takes the window's background rather than its own: that is the whole image.
-  if (!indexed_ || reshape.Appended < 0 || before == 0 || scene.Figures.empty() || removed.size() > before ||
-      before - removed.size() + static_cast<std::size_t>(reshape.Appended) != scene.Figures.size())
+  if (!indexed_ || before == 0 || scene.Figures.empty() || !ReshapePlaces(reshape, before, placeAfter, newPlaces) ||
+      before - reshape.Removed.size() + newPlaces.size() != scene.Figures.size())
     return false;
-  for (std::size_t k = 0; k < removed.size(); ++k)
-    if (removed[k] < 0 || removed[k] >= static_cast<int>(before) || (k > 0 && removed[k] <= removed[k - 1]))
-      return false;
-  for (int r : removed) areas.push_back(index_.Extent(r));
-  index_.Reshape(removed, reshape.Appended);
+  for (int r : reshape.Removed) areas.push_back(index_.Extent(r));
+  index_.Reshape(placeAfter, scene.Figures.size());
   std::vector<int> kept;
-  auto gone = removed.begin();
-  for (int s : selected_) {
-    while (gone != removed.end() && *gone < s) ++gone;
-    if (gone != removed.end() && *gone == s) continue;
-    kept.push_back(s - static_cast<int>(gone - removed.begin()));
-  }
+  for (int s : selected_)
+    if (placeAfter[static_cast<std::size_t>(s)] >= 0) kept.push_back(placeAfter[static_cast<std::size_t>(s)]);
   selected_ = std::move(kept);
   return true;
 }
@@ -185,11 +179,12 @@ PaintResult ScenePainter::RedrawViewChanged(QImage& target, const SceneView& vie
   if (target.isNull()) return full();
   std::vector<int> figures = touched;
   std::vector<QRect> areas;
-  if (reshape != nullptr && (!reshape->Removed.empty() || reshape->Appended != 0)) {
-    // Places changed: the removed figures' old pixels are an area, the appended ones are measured
-    // as touched figures with nothing painted before.
-    if (!FollowReshape(*reshape, scene, areas)) return full();
-    for (int k = reshape->Appended; k > 0; --k) figures.push_back(static_cast<int>(scene.Figures.size()) - k);
+  if (reshape != nullptr && !reshape->Empty()) {
+    // Places changed: the removed figures' old pixels are an area, the new ones are measured as
+    // touched figures with nothing painted before.
+    std::vector<int> added;
+    if (!FollowReshape(*reshape, scene, areas, added)) return full();
+    figures.insert(figures.end(), added.begin(), added.end());
   }
   // Scrolled, zoomed or resized over the same scene: none of the old pixels are kept, but the index
   // still tells which figures reach the new view, so the walk over every figure is not needed.

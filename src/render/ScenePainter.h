@@ -159,9 +159,11 @@ class ScenePainter {
   bool RepaintViewArea(QImage& target, const SceneView& view, QSize sceneSize, const QRect& area,
                        stScena& scene, EditorState& state, const PaintOptions& options);
   void WriteBackSelected(stScena& scene, EditorState& state, const PaintOptions& options) const;
-  // The index and the selected list follow reshape, the removed figures' extents added to areas;
-  // false (nothing changed) when reshape does not lead from the indexed list to the scene's.
-  bool FollowReshape(const ListReshape& reshape, const stScena& scene, std::vector<QRect>& areas);
+  // The index and the selected list follow reshape, the removed figures' extents added to areas,
+  // the places of the new figures put in newPlaces; false (nothing changed) when reshape does not
+  // lead from the indexed list to the scene's.
+  bool FollowReshape(const ListReshape& reshape, const stScena& scene, std::vector<QRect>& areas,
+                     std::vector<int>& newPlaces);
   // After this no image holds what the figures paint as far as this painter knows (something else
   // drew into the one it filled).
   void ForgetImage() { image_ = nullptr; }

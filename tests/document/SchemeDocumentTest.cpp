@@ -150,7 +150,7 @@ TEST_F(SchemeDocumentTest, ANoticeOfRemovedAndAppendedFiguresTellsThePlaces) {
     SchemeDocument::Batch batch(doc_);
     doc_.Change(SchemeChange::Selection, [](stScena& s, FormulaGrid&) { s.Figures[1].Selected = s.Figures[4].Selected = true; },
                 std::vector<int>{1, 2, 4});
-    doc_.Edit(SchemeChange::Figures, remove(2), ListReshape{{2}, 0}, {0});
+    doc_.Edit(SchemeChange::Figures, remove(2), ListReshape{{2}, 0, {}}, {0});
   }
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_TRUE(seen[0].reshaped);
@@ -159,17 +159,33 @@ TEST_F(SchemeDocumentTest, ANoticeOfRemovedAndAppendedFiguresTellsThePlaces) {
   EXPECT_EQ(seen[0].touched, (std::vector<int>{0, 1, 3}));
   EXPECT_TRUE(seen[0].touchedAny) << "to a listener of touched figures alone, any place may have changed";
   EXPECT_EQ(doc_.FindSelected(), 1);
+  {
+    // A figure put among the others moves those after it down a place.
+    seen.clear();
+    SchemeDocument::Batch batch(doc_);
+    doc_.Change(SchemeChange::Selection, [](stScena& s, FormulaGrid&) { s.Figures[3].Selected = true; },
+                std::vector<int>{1, 3});
+    doc_.Edit(SchemeChange::Figures, [](stScena& scene, FormulaGrid&) {
+      scene.Figures.insert(scene.Figures.begin() + 2, NamedRect(QStringLiteral("Вставка"), 1, 1, 500));
+      return true;
+    }, ListReshape{{}, 0, {2}}, {});
+  }
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].reshape.Inserted, std::vector<int>{2});
+  std::sort(seen[0].touched.begin(), seen[0].touched.end());
+  EXPECT_EQ(seen[0].touched, (std::vector<int>{1, 4}));
+  EXPECT_EQ(doc_.FindSelected(), 1);
 
   const auto cases = {
       // Two reshapes in one notice, or a change that names nothing: any figure.
       std::function<void()>([&] {
         SchemeDocument::Batch batch(doc_);
-        doc_.Edit(SchemeChange::Figures, remove(0), ListReshape{{0}, 0}, {});
-        doc_.Edit(SchemeChange::Figures, remove(0), ListReshape{{0}, 0}, {});
+        doc_.Edit(SchemeChange::Figures, remove(0), ListReshape{{0}, 0, {}}, {});
+        doc_.Edit(SchemeChange::Figures, remove(0), ListReshape{{0}, 0, {}}, {});
       }),
       std::function<void()>([&] {
         SchemeDocument::Batch batch(doc_);
-        doc_.Edit(SchemeChange::Figures, remove(0), ListReshape{{0}, 0}, {});
+        doc_.Edit(SchemeChange::Figures, remove(0), ListReshape{{0}, 0, {}}, {});
         doc_.Change(SchemeChange::Figures, [](stScena& s, FormulaGrid&) { s.Figures[0].PenWidth = 4; });
       }),
   };
@@ -227,7 +243,7 @@ TEST_F(SchemeDocumentTest, UndoAndRedoNameTheFiguresTheyChange) {
   doc_.Edit(SchemeChange::Figures, [](stScena& scene, FormulaGrid&) {
     scene.Figures.push_back(NamedRect(QStringLiteral("Новая"), 1, 1, 400));
     return true;
-  }, ListReshape{{}, 1}, {});
+  }, ListReshape{{}, 1, {}}, {});
   Seen s = undo();
   ASSERT_TRUE(s.reshape);
   EXPECT_EQ(s.reshape->Removed, std::vector<int>{6});
@@ -237,6 +253,23 @@ TEST_F(SchemeDocumentTest, UndoAndRedoNameTheFiguresTheyChange) {
   EXPECT_TRUE(s.reshape->Removed.empty());
   EXPECT_EQ(s.reshape->Appended, 1);
   EXPECT_EQ(doc_.Figures().back().Name, QStringLiteral("Новая"));
+
+  // A figure deleted from the middle: the undo puts it back among the others.
+  doc_.Edit(SchemeChange::Figures, [](stScena& scene, FormulaGrid&) {
+    scene.Figures.erase(scene.Figures.begin() + 2);
+    return true;
+  }, ListReshape{{2}, 0, {}}, {});
+  s = undo();
+  ASSERT_TRUE(s.reshape);
+  EXPECT_TRUE(s.reshape->Removed.empty());
+  EXPECT_EQ(s.reshape->Inserted, std::vector<int>{2});
+  EXPECT_EQ(s.reshape->Appended, 0);
+  EXPECT_EQ(doc_.Figures()[2].Name, QStringLiteral("Ф2"));
+  s = redo();
+  ASSERT_TRUE(s.reshape);
+  EXPECT_EQ(s.reshape->Removed, std::vector<int>{2});
+  EXPECT_TRUE(s.reshape->Inserted.empty());
+  ASSERT_TRUE(doc_.Undo());
 
   // Another background: every pixel changes.
   doc_.Edit(SchemeChange::Figures, [](stScena& scene, FormulaGrid&) {

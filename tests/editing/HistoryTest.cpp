@@ -275,26 +275,29 @@ TEST(History, FigureListChangeNamesWhatARestoreChanged) {
     bool named;
     std::vector<int> removed;
     int appended;
+    std::vector<int> inserted;
     std::vector<int> touched;
   };
   const Case cases[] = {
-      {"ABCD", "ABCD", 8, true, {}, 0, {}},
-      {"ABCD", "AbCD", 8, true, {}, 0, {1}},         // a move undone
-      {"ABCD", "ABC", 8, true, {3}, 0, {}},          // a drawing undone
-      {"ABC", "ABCD", 8, true, {}, 1, {}},           // and redone
-      {"ABCD", "ABD", 8, true, {2}, 0, {}},          // a deletion redone
-      {"ABCD", "aBd", 8, true, {2}, 0, {0, 2}},      // with the figures it unbound
-      {"ABD", "ABCD", 8, true, {2}, 2, {}},          // a deletion undone: D goes and comes back after C
-      {"BCD", "ABCD", 8, true, {0, 1, 2}, 4, {}},    // the first figure put back
-      {"", "AB", 8, true, {}, 2, {}},
-      {"AB", "", 8, true, {0, 1}, 0, {}},
-      {"ABCD", "abcd", 3, false, {}, 0, {}},         // every figure selected: more than the limit
-      {"BCD", "ABCD", 6, false, {}, 0, {}},
-      {"ABCD", "AbcD", 2, true, {}, 0, {1, 2}},      // just within it
+      {"ABCD", "ABCD", 8, true, {}, 0, {}, {}},
+      {"ABCD", "AbCD", 8, true, {}, 0, {}, {1}},          // a move undone
+      {"ABCD", "ABC", 8, true, {3}, 0, {}, {}},           // a drawing undone
+      {"ABC", "ABCD", 8, true, {}, 1, {}, {}},            // and redone
+      {"ABCD", "ABD", 8, true, {2}, 0, {}, {}},           // a deletion redone
+      {"ABCD", "aBd", 8, true, {2}, 0, {}, {0, 2}},       // with the figures it unbound
+      {"ABD", "ABCD", 8, true, {}, 0, {2}, {}},           // a deletion undone: C put back
+      {"BCD", "ABCD", 8, true, {}, 0, {0}, {}},           // the first figure put back
+      {"AD", "ABCbD", 8, true, {}, 0, {1, 2, 3}, {}},     // cells of a table put back (Guids repeat)
+      {"ABCD", "BDCE", 8, true, {0, 3}, 1, {1}, {}},      // D moved before C: taken out and put back
+      {"", "AB", 8, true, {}, 2, {}, {}},
+      {"AB", "", 8, true, {0, 1}, 0, {}, {}},
+      {"ABCD", "abcd", 3, false, {}, 0, {}, {}},          // every figure selected: more than the limit
+      {"BCD", "ABCD", 0, false, {}, 0, {}, {}},
+      {"ABCD", "AbcD", 2, true, {}, 0, {}, {1, 2}},       // just within it
   };
   for (const Case& c : cases) {
     const std::vector<stFigure> before = list(c.before), after = list(c.after);
-    ListReshape reshape{{99}, 99};
+    ListReshape reshape{{99}, 99, {99}};
     std::vector<int> touched{99};
     const bool named = FigureListChange(SharedFigures(before), after, c.limit, reshape, touched);
     SCOPED_TRACE(std::string(c.before) + " -> " + c.after);
@@ -305,19 +308,19 @@ TEST(History, FigureListChangeNamesWhatARestoreChanged) {
     }
     EXPECT_EQ(reshape.Removed, c.removed);
     EXPECT_EQ(reshape.Appended, c.appended);
+    EXPECT_EQ(reshape.Inserted, c.inserted);
     EXPECT_EQ(touched, c.touched);
-    // Whatever it says must be true: the kept figures of before, with the appended ones, are after,
-    // and every kept figure not named is unchanged.
-    std::vector<stFigure> kept;
-    for (std::size_t i = 0; i < before.size(); ++i)
-      if (std::find(reshape.Removed.begin(), reshape.Removed.end(), static_cast<int>(i)) == reshape.Removed.end())
-        kept.push_back(before[i]);
-    ASSERT_EQ(kept.size() + static_cast<std::size_t>(reshape.Appended), after.size());
-    for (std::size_t j = 0; j < kept.size(); ++j) {
-      EXPECT_EQ(kept[j].Guid, after[j].Guid);
-      const bool listed = std::find(touched.begin(), touched.end(), static_cast<int>(j)) != touched.end();
-      if (!listed) {
-        EXPECT_EQ(kept[j], after[j]) << j;
+    // Whatever it says must be true: the kept figures of before go to their places after the
+    // reshape, the other places are new, and every kept figure not named is unchanged.
+    std::vector<int> placeAfter, newPlaces;
+    ASSERT_TRUE(ReshapePlaces(reshape, before.size(), placeAfter, newPlaces));
+    ASSERT_EQ(before.size() - reshape.Removed.size() + newPlaces.size(), after.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      const int j = placeAfter[i];
+      if (j < 0) continue;
+      EXPECT_EQ(before[i].Guid, after[static_cast<std::size_t>(j)].Guid);
+      if (std::find(touched.begin(), touched.end(), j) == touched.end()) {
+        EXPECT_EQ(before[i], after[static_cast<std::size_t>(j)]) << j;
       }
     }
   }

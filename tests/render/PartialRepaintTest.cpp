@@ -89,9 +89,25 @@ Edit RandomEdit(Dice& d, std::vector<stFigure>& figures, int w, int h, const QIm
           figures[static_cast<std::size_t>(k)].Selected = false;
           e.touched.push_back(k);
         }
-      e.reshape.Appended = d(1, 2);
-      for (int k = 0; k < e.reshape.Appended; ++k) figures.push_back(RandomFigure(d, w, h, picture));
-      figures.back().Selected = true;
+      if (d.Chance(50)) {
+        e.reshape.Appended = d(1, 2);
+        for (int k = 0; k < e.reshape.Appended; ++k) figures.push_back(RandomFigure(d, w, h, picture));
+        figures.back().Selected = true;
+        return e;
+      }
+      // Or put among the others, as an undone deletion puts them back: the figures named so far
+      // move to their new places.
+      for (int k = d(1, 3); k > 0; --k) {
+        const int at = d(0, static_cast<int>(figures.size()));
+        for (std::vector<int>* p : {&e.reshape.Inserted, &e.touched})
+          for (int& q : *p)
+            if (q >= at) ++q;
+        e.reshape.Inserted.push_back(at);
+        figures.insert(figures.begin() + at, RandomFigure(d, w, h, picture));
+        figures[static_cast<std::size_t>(at)].Selected = false;
+      }
+      std::sort(e.reshape.Inserted.begin(), e.reshape.Inserted.end());
+      figures[static_cast<std::size_t>(e.reshape.Inserted.front())].Selected = true;
       return e;
     }
     case 0: {  // a drag step, its bound figures following
@@ -263,6 +279,37 @@ TEST(PartialRepaint, RandomEditsThroughAViewPaintWhatAFullRepaintPaints) {
   });
 }
 
+// Qt's one-pixel pen runs well past the ends of a flat ellipse; moving, removing or reshaping
+// one by area must still clear all it painted.
+TEST(PartialRepaint, AFlatEllipseLeavesNothingBehind) {
+  for (const QRect& box : {QRect(QPoint(124, 119), QPoint(235, 125)), QRect(QPoint(60, 120), QPoint(560, 122)),
+                           QRect(QPoint(300, 20), QPoint(304, 380))})
+  for (const std::uint8_t brush : {std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{4}}) {
+    std::vector<stFigure> figures{Fig(FigureKind::Rectangle, 10, 10, 40, 40, 1),
+                                  Fig(FigureKind::Ellipse, box.left(), box.top(), box.right(), box.bottom(), 1)};
+    figures[1].BrushStyle = brush;
+    Trial t = NewTrial(figures, 700, 400, kWhite, false);
+    ScenePainter painter;
+    painter.RedrawScene(t.image, t.scene, t.state, {});
+    const auto same = [&](const char* what) {
+      Trial full = NewTrial(t.scene.Figures, 700, 400, kWhite, false);
+      ScenePainter().RedrawScene(full.image, full.scene, full.state, {});
+      EXPECT_EQ(FirstDifference(t.image, full.image), "") << what << " " << box.width() << "x" << box.height()
+                                                         << " brush " << int(brush);
+    };
+    t.scene.Figures[1].Y0 += 40, t.scene.Figures[1].Y1 += 40;
+    painter.RedrawChanged(t.image, t.scene, t.state, {}, {1});
+    same("moved");
+    t.scene.Figures[1].Selected = true;
+    painter.RedrawChanged(t.image, t.scene, t.state, {}, {1});
+    same("selected");
+    t.scene.Figures.erase(t.scene.Figures.begin() + 1);
+    const ListReshape removal{{1}, 0, {}};
+    painter.RedrawChanged(t.image, t.scene, t.state, {}, {}, nullptr, &removal);
+    same("removed");
+  }
+}
+
 TEST(PartialRepaint, AMoveRepaintsTheOldAndNewPlaceOnly) {
   std::vector<stFigure> figures;
   for (int k = 0; k < 20; ++k) figures.push_back(Fig(FigureKind::Rectangle, 20 + k * 30, 20, 40 + k * 30, 40, 1));
@@ -302,17 +349,29 @@ TEST(SceneIndex, FindsWhatAPlainSearchFinds) {
   std::vector<QRect> extents(300);
   index.Reset(extents.size(), QSize(500, 300));
   for (int round = 0; round < 6; ++round) {
-    // From the third round on, figures are also removed and appended, as deleting and drawing do.
+    // From the third round on, figures are also removed, put among the others and appended, as
+    // deleting, drawing and undoing do.
     if (round >= 2) {
-      std::vector<int> removed;
-      for (int k = 0; k < d(0, 40); ++k) removed.push_back(d(0, static_cast<int>(extents.size()) - 1));
-      std::sort(removed.begin(), removed.end());
-      removed.erase(std::unique(removed.begin(), removed.end()), removed.end());
-      const int appended = d(0, 30);
-      for (auto r = removed.rbegin(); r != removed.rend(); ++r) extents.erase(extents.begin() + *r);
-      extents.resize(extents.size() + static_cast<std::size_t>(appended));
-      index.Reshape(removed, appended);
+      ListReshape reshape;
+      for (int k = 0; k < d(0, 40); ++k) reshape.Removed.push_back(d(0, static_cast<int>(extents.size()) - 1));
+      std::sort(reshape.Removed.begin(), reshape.Removed.end());
+      reshape.Removed.erase(std::unique(reshape.Removed.begin(), reshape.Removed.end()), reshape.Removed.end());
+      for (auto r = reshape.Removed.rbegin(); r != reshape.Removed.rend(); ++r) extents.erase(extents.begin() + *r);
+      for (int k = d(0, 20); k > 0; --k) {
+        const int at = d(0, static_cast<int>(extents.size()));
+        for (int& p : reshape.Inserted)
+          if (p >= at) ++p;
+        reshape.Inserted.push_back(at);
+        extents.insert(extents.begin() + at, QRect());
+      }
+      std::sort(reshape.Inserted.begin(), reshape.Inserted.end());
+      reshape.Appended = d(0, 30);
+      extents.resize(extents.size() + static_cast<std::size_t>(reshape.Appended));
+      std::vector<int> placeAfter, newPlaces;
+      ASSERT_TRUE(ReshapePlaces(reshape, index.Size(), placeAfter, newPlaces));
+      index.Reshape(placeAfter, extents.size());
       ASSERT_EQ(index.Size(), extents.size());
+      for (int p : newPlaces) EXPECT_TRUE(index.Extent(p).isNull());
     }
     for (std::size_t i = 0; i < extents.size(); ++i) {
       if (round > 0 && d.Chance(60)) continue;

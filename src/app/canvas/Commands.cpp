@@ -76,7 +76,7 @@ void TKorvanForm1::DeleteFigureItem1Click() {
   std::vector<int> unbound;  // the figures bound to it lose their parent
   doc_.Edit(
       SchemeChanges(SchemeChange::Figures) | SchemeChange::Selection,
-      [&](stScena& scene, FormulaGrid&) { return DeleteFigure(scene.Figures, s, &unbound); }, ListReshape{{s}, 0},
+      [&](stScena& scene, FormulaGrid&) { return DeleteFigure(scene.Figures, s, &unbound); }, ListReshape{{s}, 0, {}},
       unbound);
 }
 

@@ -117,7 +117,7 @@ void TKorvanForm1::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
         scene.ImageHeight = state.ImageHeight;
         return true;
       },
-      ListReshape{{}, 1}, {});
+      ListReshape{{}, 1, {}}, {});
 }
 
 void TKorvanForm1::Image1MouseMove(Qt::KeyboardModifiers shift, int x, int y) {

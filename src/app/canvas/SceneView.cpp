@@ -96,9 +96,12 @@ void TKorvanForm1::RefreshFigureList(const std::vector<int>* touched, const List
   const std::vector<stFigure>& figures = doc_.Figures();
   const int count = static_cast<int>(figures.size());
   if (reshape != nullptr && touched != nullptr &&
-      FigureComboBox1->count() - static_cast<int>(reshape->Removed.size()) + reshape->Appended == count) {
-    // Figures removed and appended: so are their names.
+      FigureComboBox1->count() - static_cast<int>(reshape->Removed.size()) +
+              static_cast<int>(reshape->Inserted.size()) + reshape->Appended ==
+          count) {
+    // Figures removed, put among the others and appended: so are their names.
     for (auto r = reshape->Removed.rbegin(); r != reshape->Removed.rend(); ++r) FigureComboBox1->removeItem(*r);
+    for (int i : reshape->Inserted) FigureComboBox1->insertItem(i, figures[static_cast<std::size_t>(i)].Name);
     for (int i = count - reshape->Appended; i < count; ++i) FigureComboBox1->addItem(figures[static_cast<std::size_t>(i)].Name);
   }
   bool same = FigureComboBox1->count() == count;
